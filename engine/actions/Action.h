@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+
+#include <cstdint>
+
+namespace engine {
+
+class Node;
+
+// Frame times are summed in float: an action counts as done once it is within
+// this much of its duration, so a 0.1 s action at 60 frames a second ends on
+// its 6th frame rather than on float rounding.
+constexpr float kTimeEpsilon = 1e-5f;
+
+// A timed change of a node. The action manager calls step(dt) once per tick
+// with the frame's dt; interval actions turn the elapsed time into progress
+// t in [0, 1] and call update(t). After its duration an action has called
+// update(1) exactly once, so its target ends exactly on the end value.
+class Action : public Ref {
+public:
+    static constexpr int kInvalidTag = -1;
+
+    virtual void startWithTarget(Node* target);
+    virtual void stop();
+    virtual void step(float dt) = 0;
+    virtual void update(float t) {}
+    virtual bool isDone() const = 0;
+
+    Node* getTarget() const { return target_; }
+    void setTag(int tag) { tag_ = tag; }
+    int getTag() const { return tag_; }
+
+protected:
+    Action() = default;
+    Node* target_ = nullptr;  // not retained: actions never outlive their node's element
+    int tag_ = kInvalidTag;
+
+private:
+    friend class ActionManager;
+    uint64_t runTick_ = 0;  // the action step during which it was run, if any
+};
+
+// An action with a known length in seconds (0 for instant ones).
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return duration_; }
+
+protected:
+    float duration_ = 0;
+};
+
+// Runs over time: progress = elapsed / duration, clamped to [0, 1]. The first
+// step already advances by its dt, so an action of 0.12 s started before tick
+// N is done at the end of the tick where 0.12 s have accrued.
+class ActionInterval : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override { return done_; }
+    float getElapsed() const { return elapsed_; }
+
+protected:
+    explicit ActionInterval(float duration) { duration_ = duration > 0 ? duration : 0; }
+
+private:
+    float elapsed_ = 0;
+    bool done_ = false;
+};
+
+// Happens at once, in the first step after it was run.
+class ActionInstant : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override { return done_; }
+
+private:
+    bool done_ = false;
+};
+
+}  // namespace engine

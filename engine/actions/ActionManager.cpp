@@ -1,0 +1,158 @@
+#include "engine/actions/ActionManager.h"
+
+#include "engine/actions/Action.h"
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+
+namespace engine {
+
+ActionManager::~ActionManager() {
+    for (ActionElement* e : elements_) {
+        for (Action* a : e->actions)
+            if (a) a->release();
+        if (e->target) e->target->actionElement_ = nullptr;
+        delete e;
+    }
+}
+
+void ActionManager::addAction(Action* action, Node* target) {
+    if (!action || !target) return;
+    ActionElement* e = target->actionElement_;
+    if (!e) {
+        e = new ActionElement;
+        e->target = target;
+        target->actionElement_ = e;
+        elements_.push_back(e);
+    }
+    action->retain();
+    action->runTick_ = updating_ ? tick_ : 0;
+    e->actions.push_back(action);
+    action->startWithTarget(target);
+}
+
+void ActionManager::dropSlot(Action*& slot) {
+    Action* a = slot;
+    slot = nullptr;
+    a->stop();
+    a->release();
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action || !action->getTarget()) return;
+    ActionElement* e = action->getTarget()->actionElement_;
+    if (!e) return;
+    for (Action*& slot : e->actions)
+        if (slot == action) {
+            dropSlot(slot);
+            break;
+        }
+    if (!updating_) compact();
+}
+
+void ActionManager::removeActionByTag(int tag, const Node* target) {
+    ActionElement* e = target ? target->actionElement_ : nullptr;
+    if (!e) return;
+    for (Action*& slot : e->actions)
+        if (slot && slot->getTag() == tag) {
+            dropSlot(slot);
+            break;
+        }
+    if (!updating_) compact();
+}
+
+void ActionManager::removeAllActionsByTag(int tag, const Node* target) {
+    ActionElement* e = target ? target->actionElement_ : nullptr;
+    if (!e) return;
+    for (Action*& slot : e->actions)
+        if (slot && slot->getTag() == tag) dropSlot(slot);
+    if (!updating_) compact();
+}
+
+void ActionManager::removeAllActionsFromTarget(const Node* target) {
+    ActionElement* e = target ? target->actionElement_ : nullptr;
+    if (!e) return;
+    for (Action*& slot : e->actions)
+        if (slot) dropSlot(slot);
+    if (!updating_) compact();
+}
+
+void ActionManager::removeAll() {
+    for (ActionElement* e : elements_)
+        for (Action*& slot : e->actions)
+            if (slot) dropSlot(slot);
+    if (!updating_) compact();
+}
+
+void ActionManager::targetDestroyed(Node* target) {
+    ActionElement* e = target ? target->actionElement_ : nullptr;
+    if (!e) return;
+    removeAllActionsFromTarget(target);
+    // Still listed while a step is under way: make sure nothing touches the node.
+    e->target = nullptr;
+    target->actionElement_ = nullptr;
+    if (!updating_) compact();
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    ActionElement* e = target ? target->actionElement_ : nullptr;
+    if (!e) return nullptr;
+    for (Action* a : e->actions)
+        if (a && a->getTag() == tag) return a;
+    return nullptr;
+}
+
+size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    ActionElement* e = target ? target->actionElement_ : nullptr;
+    if (!e) return 0;
+    return std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a; });
+}
+
+size_t ActionManager::getNumberOfRunningActions() const {
+    size_t n = 0;
+    for (ActionElement* e : elements_)
+        n += std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a; });
+    return n;
+}
+
+void ActionManager::update(float dt) {
+    updating_ = true;
+    ++tick_;
+    const size_t elementCount = elements_.size();
+    for (size_t i = 0; i < elementCount; ++i) {
+        ActionElement* e = elements_[i];
+        Node* target = e->target;
+        if (!target || !target->isActive()) continue;
+        // A call-back may release the node's last reference or stop the action
+        // that is running it: both stay alive until this step is over.
+        target->retain();
+        const size_t actionCount = e->actions.size();
+        for (size_t k = 0; k < actionCount; ++k) {
+            Action* a = e->actions[k];
+            if (!a || a->runTick_ == tick_) continue;
+            a->retain();
+            a->step(dt);
+            if (a->isDone() && e->actions[k] == a) dropSlot(e->actions[k]);
+            a->release();
+        }
+        target->release();
+    }
+    updating_ = false;
+    compact();
+}
+
+void ActionManager::compact() {
+    for (ActionElement*& e : elements_) {
+        auto& list = e->actions;
+        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+        if (list.empty() || !e->target) {
+            for (Action* a : list) a->release();
+            if (e->target) e->target->actionElement_ = nullptr;
+            delete e;
+            e = nullptr;
+        }
+    }
+    elements_.erase(std::remove(elements_.begin(), elements_.end(), nullptr), elements_.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "engine/actions/Action.h"
+
+#include <cstddef>
+#include <initializer_list>
+#include <vector>
+
+namespace engine {
+
+// Runs its actions one after another. When one ends inside a frame, the next
+// one starts in the same frame with the time left over, so a call-back after a
+// move runs in the frame the move lands.
+class Sequence : public ActionInterval {
+public:
+    static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
+    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+
+    explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
+    ~Sequence() override;
+
+private:
+    std::vector<FiniteTimeAction*> actions_;
+    std::vector<float> starts_;
+    size_t current_ = 0;
+    bool currentStarted_ = false;
+};
+
+// Runs its actions together; lasts as long as the longest.
+class Spawn : public ActionInterval {
+public:
+    static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
+    static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+
+    explicit Spawn(const std::vector<FiniteTimeAction*>& actions);
+    ~Spawn() override;
+
+private:
+    std::vector<FiniteTimeAction*> actions_;
+    std::vector<bool> finished_;
+};
+
+// Runs an action `times` times back to back.
+class Repeat : public ActionInterval {
+public:
+    static Repeat* create(FiniteTimeAction* action, unsigned times);
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+
+    Repeat(FiniteTimeAction* action, unsigned times);
+    ~Repeat() override;
+
+private:
+    FiniteTimeAction* inner_;
+    unsigned times_;
+    unsigned loop_ = 0;
+    bool innerStarted_ = false;
+};
+
+// Restarts an interval action each time it ends; never done.
+class RepeatForever : public Action {
+public:
+    static RepeatForever* create(ActionInterval* action);
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void step(float dt) override;
+    bool isDone() const override { return false; }
+
+    explicit RepeatForever(ActionInterval* action);
+    ~RepeatForever() override;
+
+private:
+    ActionInterval* inner_;
+    float time_ = 0;
+};
+
+// Plays an action faster (speed > 1) or slower.
+class Speed : public Action {
+public:
+    static Speed* create(ActionInterval* action, float speed);
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void step(float dt) override;
+    bool isDone() const override;
+    void setSpeed(float speed) { speed_ = speed; }
+    float getSpeed() const { return speed_; }
+
+    Speed(ActionInterval* action, float speed);
+    ~Speed() override;
+
+private:
+    ActionInterval* inner_;
+    float speed_;
+};
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#include "engine/base/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    LogLevel minLevel = LogLevel::Info;
+    int nextSink = 1;
+    std::map<int, Log::Sink> sinks;
+    LogState() {
+        if (const char* env = std::getenv("SWEETFALL_LOG")) {
+            std::string v = env;
+            if (v == "debug") minLevel = LogLevel::Debug;
+            if (v == "warning") minLevel = LogLevel::Warning;
+            if (v == "error") minLevel = LogLevel::Error;
+        }
+    }
+};
+
+LogState& state() {
+    static LogState* s = new LogState();  // outlives static destructors that log
+    return *s;
+}
+
+const char* levelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void Log::write(LogLevel level, const std::string& line) {
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (level >= s.minLevel) std::fprintf(stderr, "[%s] %s\n", levelName(level), line.c_str());
+    for (auto& [id, sink] : s.sinks) sink(level, line);
+}
+
+void Log::writef(LogLevel level, const char* format, ...) {
+    char buffer[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    write(level, buffer);
+}
+
+void Log::setMinLevel(LogLevel level) {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().minLevel = level;
+}
+
+LogLevel Log::minLevel() {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().minLevel;
+}
+
+int Log::addSink(Sink sink) {
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    int id = s.nextSink++;
+    s.sinks.emplace(id, std::move(sink));
+    return id;
+}
+
+void Log::removeSink(int id) {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().sinks.erase(id);
+}
+
+LogCapture::LogCapture()
+    : sink_(Log::addSink([this](LogLevel, const std::string& line) { lines_.push_back(line); })) {}
+
+LogCapture::~LogCapture() {
+    Log::removeSink(sink_);
+}
+
+size_t LogCapture::count(const std::string& fragment) const {
+    size_t n = 0;
+    for (const auto& line : lines_)
+        if (line.find(fragment) != std::string::npos) ++n;
+    return n;
+}
+
+}  // namespace engine

@@ -1,0 +1,215 @@
+#include "engine/events/EventDispatcher.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+namespace engine {
+EventDispatcher::~EventDispatcher() {
+    for (EventListener* l : listeners_) l->release();
+}
+
+void EventDispatcher::addListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!listener || !node || listener->registered_) {
+        Log::error("EventDispatcher: listener is null, unbound or already registered");
+        return;
+    }
+    listener->node_ = node;
+    listener->fixedPriority_ = 0;
+    listener->registered_ = true;
+    listener->order_ = nextOrder_++;
+    listener->retain();
+    listeners_.push_back(listener);
+}
+
+void EventDispatcher::addListenerWithFixedPriority(EventListener* listener, int priority) {
+    if (!listener || priority == 0 || listener->registered_) {
+        Log::error("EventDispatcher: fixed priority must be non-zero for a new listener");
+        return;
+    }
+    listener->node_ = nullptr;
+    listener->fixedPriority_ = priority;
+    listener->registered_ = true;
+    listener->order_ = nextOrder_++;
+    listener->retain();
+    listeners_.push_back(listener);
+}
+
+void EventDispatcher::removeListener(EventListener* listener) {
+    if (!listener || !listener->registered_) return;
+    listener->registered_ = false;
+    purge();
+}
+
+void EventDispatcher::removeEventListenersForTarget(const Node* node) {
+    if (!node) return;
+    bool any = false;
+    for (EventListener* l : listeners_)
+        if (l->node_ == node && l->registered_) {
+            l->registered_ = false;
+            any = true;
+        }
+    if (any) purge();
+}
+
+void EventDispatcher::removeAllListeners() {
+    for (EventListener* l : listeners_) l->registered_ = false;
+    purge();
+}
+
+void EventDispatcher::purge() {
+    if (dispatching_ > 0) return;  // the dispatch in progress still walks the list
+    auto keep = std::stable_partition(listeners_.begin(), listeners_.end(),
+                                      [](EventListener* l) { return l->registered_; });
+    for (auto it = keep; it != listeners_.end(); ++it) {
+        (*it)->node_ = nullptr;
+        (*it)->release();
+    }
+    listeners_.erase(keep, listeners_.end());
+}
+
+namespace {
+
+// Ranks every node of the tree in draw order (children below zero, the node,
+// the rest), so the largest rank is the front-most node.
+void rank(Node* node, uint32_t& counter, std::vector<std::pair<Node*, uint32_t>>& out) {
+    const auto& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        rank(children[i], counter, out);
+    out.emplace_back(node, ++counter);
+    for (; i < children.size(); ++i) rank(children[i], counter, out);
+}
+
+}  // namespace
+
+std::vector<EventListener*> EventDispatcher::orderedListeners() {
+    if (Scene* scene = Director::getInstance().getRunningScene()) {
+        uint32_t counter = 0;
+        std::vector<std::pair<Node*, uint32_t>> ranks;
+        rank(scene, counter, ranks);
+        for (auto& [node, r] : ranks) node->graphOrder_ = r;
+    }
+    std::vector<EventListener*> ordered;
+    for (EventListener* l : listeners_) {
+        if (!l->registered_) continue;
+        if (l->node_ && !(l->node_->isActive() && l->node_->isVisibleInTree())) continue;
+        ordered.push_back(l);
+    }
+    // Band: negative fixed, node-bound, positive fixed.
+    auto band = [](const EventListener* l) { return l->fixedPriority_ < 0 ? 0 : l->node_ ? 1 : 2; };
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [&](const EventListener* a, const EventListener* b) {
+                         int ba = band(a), bb = band(b);
+                         if (ba != bb) return ba < bb;
+                         if (ba == 1) {
+                             if (a->node_->graphOrder_ != b->node_->graphOrder_)
+                                 return a->node_->graphOrder_ > b->node_->graphOrder_;
+                         } else if (a->fixedPriority_ != b->fixedPriority_) {
+                             return a->fixedPriority_ < b->fixedPriority_;
+                         }
+                         return a->order_ < b->order_;
+                     });
+    for (EventListener* l : ordered) l->retain();
+    return ordered;
+}
+
+void EventDispatcher::touchBegan(int id, Vec2 location) {
+    if (!enabled_) return;
+    auto& slot = touches_[id];
+    slot = std::make_unique<Touch>(id, location);
+    Touch* touch = slot.get();
+    ++dispatching_;
+    std::vector<EventListener*> ordered = orderedListeners();
+    bool swallowed = false;
+    for (EventListener* l : ordered) {
+        auto* tl = dynamic_cast<TouchListener*>(l);
+        if (swallowed || !tl || !tl->registered_ || !tl->enabled_ || !tl->onTouchBegan) continue;
+        Event event;
+        event.currentTarget_ = tl->node_;
+        if (tl->onTouchBegan(touch, &event) && tl->registered_) {
+            tl->claimed_.push_back(id);
+            if (tl->swallow_) swallowed = true;
+        }
+        if (event.stopped_) swallowed = true;
+    }
+    for (EventListener* l : ordered) l->release();
+    --dispatching_;
+    purge();
+}
+
+void EventDispatcher::touchMoved(int id, Vec2 location) {
+    finishTouch(id, location, Phase::Moved);
+}
+
+void EventDispatcher::touchEnded(int id, Vec2 location) {
+    finishTouch(id, location, Phase::Ended);
+}
+
+void EventDispatcher::touchCancelled(int id, Vec2 location) {
+    finishTouch(id, location, Phase::Cancelled);
+}
+
+void EventDispatcher::finishTouch(int id, Vec2 location, Phase phase) {
+    auto it = touches_.find(id);
+    if (it == touches_.end()) return;  // its began was dropped, or never sent
+    Touch* touch = it->second.get();
+    touch->moveTo(location);
+    if (enabled_) {
+        ++dispatching_;
+        std::vector<EventListener*> ordered = orderedListeners();
+        for (EventListener* l : ordered) {
+            auto* tl = dynamic_cast<TouchListener*>(l);
+            if (!tl || !tl->registered_ || !tl->enabled_ || !tl->hasClaimed(id)) continue;
+            Event event;
+            event.currentTarget_ = tl->node_;
+            auto& handler = phase == Phase::Moved   ? tl->onTouchMoved
+                            : phase == Phase::Ended ? tl->onTouchEnded
+                                                    : tl->onTouchCancelled;
+            if (handler) handler(touch, &event);
+            if (tl->swallow_ || event.stopped_) break;
+        }
+        for (EventListener* l : ordered) l->release();
+        --dispatching_;
+    }
+    if (phase != Phase::Moved) {
+        for (EventListener* l : listeners_)
+            if (auto* tl = dynamic_cast<TouchListener*>(l))
+                tl->claimed_.erase(std::remove(tl->claimed_.begin(), tl->claimed_.end(), id),
+                                   tl->claimed_.end());
+        touches_.erase(id);
+    }
+    purge();
+}
+
+void EventDispatcher::keyPressed(KeyCode code) {
+    dispatchKey(code, true);
+}
+
+void EventDispatcher::keyReleased(KeyCode code) {
+    dispatchKey(code, false);
+}
+
+void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
+    if (!enabled_) return;
+    ++dispatching_;
+    std::vector<EventListener*> ordered = orderedListeners();
+    for (EventListener* l : ordered) {
+        auto* kl = dynamic_cast<KeyListener*>(l);
+        if (!kl || !kl->registered_ || !kl->enabled_) continue;
+        auto& handler = pressed ? kl->onKeyPressed : kl->onKeyReleased;
+        if (!handler) continue;
+        Event event;
+        event.currentTarget_ = kl->node_;
+        handler(code, &event);
+        if (event.stopped_) break;
+    }
+    for (EventListener* l : ordered) l->release();
+    --dispatching_;
+    purge();
+}
+
+}  // namespace engine
