@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/AffineTransform.h"
 #include "engine/math/Color.h"
 #include "engine/math/Geometry.h"
 
@@ -10,6 +11,9 @@ namespace engine {
 // What the director draws through. The frame is visited between beginFrame
 // and endFrame; nodes that draw call the renderer from Node::draw. The null
 // renderer draws nothing, so logic runs without a GPU.
+class Label;
+class Sprite;
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
@@ -17,6 +21,8 @@ public:
     virtual void endFrame() {}
     // A colour over the whole design area (the fade of a scene change).
     virtual void drawFullScreenColor(Color4B color) {}
+    virtual void drawSprite(const Sprite& sprite, const AffineTransform& nodeToWorld) {}
+    virtual void drawLabel(const Label& label, const AffineTransform& nodeToWorld) {}
 };
 
 class NullRenderer : public Renderer {
