@@ -78,7 +78,10 @@ inline void writeFile(const std::string& path, const std::string& contents) {
     ASSERT_TRUE(out.good()) << "cannot write " << path;
 }
 
+// Contents of a regular file, nullopt for anything else.
 inline std::optional<std::string> fileContents(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
