@@ -8,12 +8,22 @@
 
 namespace engine {
 
-// What the director draws through. The frame is visited between beginFrame
-// and endFrame; nodes that draw call the renderer from Node::draw. The null
-// renderer draws nothing, so logic runs without a GPU.
 class Label;
+class LayerColor;
+class ParticleSystem;
+class ProgressTimer;
 class Sprite;
 
+// What the director draws through. The frame is visited between beginFrame
+// and endFrame; nodes that draw call the renderer from Node::draw, in draw
+// order (z, then order of arrival). Each drawing node builds its own geometry
+// only when a real renderer asks for it, so the null renderer costs nothing
+// and logic runs without a GPU.
+//
+// Clipping: a clipping node calls beginClip, visits its stencil (which must
+// then only mark the stencil buffer), calls beginClipContent, visits its
+// children (shown only inside the marked area, or outside it when inverted)
+// and calls endClip. Clips nest.
 class Renderer {
 public:
     virtual ~Renderer() = default;
@@ -23,6 +33,16 @@ public:
     virtual void drawFullScreenColor(Color4B color) {}
     virtual void drawSprite(const Sprite& sprite, const AffineTransform& nodeToWorld) {}
     virtual void drawLabel(const Label& label, const AffineTransform& nodeToWorld) {}
+    virtual void drawLayerColor(const LayerColor& layer, const AffineTransform& nodeToWorld) {}
+    virtual void drawProgress(const ProgressTimer& progress, const AffineTransform& nodeToWorld) {}
+    virtual void drawParticles(const ParticleSystem& particles,
+                               const AffineTransform& nodeToWorld) {}
+
+    // Pixels whose alpha is not above `alphaThreshold` leave no mark; 1 means
+    // every drawn pixel marks, whatever its alpha.
+    virtual void beginClip(float alphaThreshold, bool inverted) {}
+    virtual void beginClipContent() {}
+    virtual void endClip() {}
 };
 
 class NullRenderer : public Renderer {

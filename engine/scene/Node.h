@@ -164,7 +164,8 @@ public:
 
     // ---- drawing ----
     // Draws this node and its subtree: children with z < 0, the node, the rest.
-    void visit(Renderer& renderer, const AffineTransform& parentToWorld);
+    // Virtual so a node can wrap its subtree (a clipping node sets up the stencil).
+    virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld) {}
     // Visible here and in every ancestor.
     bool isVisibleInTree() const;

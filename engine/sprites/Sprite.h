@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/RefPtr.h"
+#include "engine/render/Vertex.h"
 #include "engine/scene/Node.h"
 #include "engine/sprites/SpriteFrame.h"
 
@@ -8,7 +9,19 @@
 
 namespace engine {
 
+// How a drawn picture combines with what is below it. Alpha: the usual
+// "over"; Additive: light that adds (glows, sparks); Opaque: replaces.
 enum class BlendMode { Alpha, Additive, Opaque };
+
+// Where a sprite's picture lies in its content space: `rect` is the kept
+// (trimmed) part, `uv` the texture coordinates of its bottom-left,
+// bottom-right, top-left and top-right corners, rotation and flips applied.
+struct SpriteTexMapping {
+    Rect rect;
+    Vec2 uv[4];
+    // Texture coordinates of a point of the content space (inside `rect`).
+    Vec2 uvAt(Vec2 point) const;
+};
 
 // A node showing one sprite frame, centred on its anchor (0.5, 0.5 by default).
 // Made from a frame name (looked up in the sprite-frame cache) or from a
@@ -39,6 +52,13 @@ public:
     bool isFlippedY() const { return flippedY_; }
     void setBlendMode(BlendMode mode) { blend_ = mode; }
     BlendMode getBlendMode() const { return blend_; }
+
+    // ---- geometry, for renderers ----
+    // False without a frame; `texturePixels` is the page texture's size.
+    bool texMapping(Size texturePixels, SpriteTexMapping& out) const;
+    // The picture's corners (bottom-left, bottom-right, top-left, top-right)
+    // mapped by `nodeToWorld`, with the displayed colour and opacity.
+    bool buildQuad(const AffineTransform& nodeToWorld, Size texturePixels, Vertex2D out[4]) const;
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+// Shows its children only where its stencil node draws, or, inverted, only
+// where it does not. The stencil is a node of its own (retained, not a child;
+// placed in this node's space and never shown): the board's playable cells,
+// for instance, so pieces sliding in from above appear only over the board.
+// With an alpha threshold below 1 only the stencil's pixels whose alpha is
+// above it count, so a sprite's transparent parts leave gaps. Without a
+// stencil the children are drawn unclipped.
+class ClippingNode : public Node {
+public:
+    static ClippingNode* create();
+    static ClippingNode* create(Node* stencil);
+
+    void setStencil(Node* stencil);
+    Node* getStencil() const { return stencil_.get(); }
+    // 1 (the default) counts every drawn pixel; clamped to [0, 1].
+    void setAlphaThreshold(float threshold);
+    float getAlphaThreshold() const { return alphaThreshold_; }
+    void setInverted(bool inverted) { inverted_ = inverted; }
+    bool isInverted() const { return inverted_; }
+
+    // The stencil shares this node's life-cycle, so its actions run while we do.
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
+    void onExit() override;
+    void cleanup() override;
+
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
+
+protected:
+    ClippingNode() = default;
+    ~ClippingNode() override;
+
+private:
+    RefPtr<Node> stencil_;
+    float alphaThreshold_ = 1.f;
+    bool inverted_ = false;
+};
+
+}  // namespace engine
