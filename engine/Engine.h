@@ -27,6 +27,7 @@
 #include "engine/sprites/ClippingNode.h"
 #include "engine/sprites/Label.h"
 #include "engine/sprites/LayerColor.h"
+#include "engine/sprites/ParticleSystem.h"
 #include "engine/sprites/ProgressTimer.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrame.h"
