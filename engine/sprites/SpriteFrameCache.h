@@ -3,6 +3,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/sprites/SpriteFrame.h"
 
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -14,17 +15,30 @@ class SpriteFrameCache {
 public:
     static SpriteFrameCache& shared();
 
+    // Loads a sprite sheet (our JSON atlas, docs/formats.md, kept at the
+    // ".plist" path the game names) and adds all its frames. A sheet already
+    // loaded is not read again. A missing or malformed sheet adds nothing and
+    // returns false after one log line naming the file and the problem.
+    bool addSpriteFramesWithFile(const std::string& sheetPath);
+    // The same from text already read; `sheetPath` places the page pictures.
+    bool addSpriteFramesWithText(const std::string& text, const std::string& sheetPath);
+    bool isSpriteFramesWithFileLoaded(const std::string& sheetPath) const;
+    // Removes the frames that sheet added (sprites showing them keep theirs).
+    void removeSpriteFramesFromFile(const std::string& sheetPath);
+
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
     bool hasSpriteFrame(const std::string& name) const;
     void removeSpriteFrameByName(const std::string& name);
-    // Drops frames that nothing but the cache holds.
+    // Drops frames that nothing but the cache holds (and forgets which sheets
+    // were loaded, so a sheet can be loaded again).
     void removeUnusedSpriteFrames();
     void removeAll();
     size_t size() const { return frames_.size(); }
 
 private:
     std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
+    std::unordered_map<std::string, std::set<std::string>> sheets_;  // sheet → its frame names
 };
 
 }  // namespace engine
