@@ -40,17 +40,19 @@ float Easing::apply(float t) const {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
     const float period = param > 0 ? param : 0.3f;
+    // A rate of zero or below has no curve (0 would be a step, 1/0 worse): linear.
+    const float rate = param > 0 ? param : 1.f;
     switch (kind) {
         case Kind::Linear:
             return t;
         case Kind::In:
-            return std::pow(t, param);
+            return std::pow(t, rate);
         case Kind::Out:
-            return std::pow(t, 1 / param);
+            return std::pow(t, 1 / rate);
         case Kind::InOut: {
             float u = t * 2;
-            if (u < 1) return 0.5f * std::pow(u, param);
-            return 1 - 0.5f * std::pow(2 - u, param);
+            if (u < 1) return 0.5f * std::pow(u, rate);
+            return 1 - 0.5f * std::pow(2 - u, rate);
         }
         case Kind::SineIn:
             return 1 - std::cos(t * kPi / 2);

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Node.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -14,12 +15,20 @@ T* make(Args... args) {
     return action;
 }
 
+// Eased progress may leave [0, 1] (back and elastic curves overshoot), so only
+// the true end, exactly 1, snaps onto the end value; anything else interpolates.
+bool atEnd(float t) {
+    return t == 1.f;
+}
+
 float lerp(float a, float b, float t) {
     return a + (b - a) * t;
 }
 
+// Bytes cannot overshoot: clamp instead of wrapping round.
 uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
-    return static_cast<uint8_t>(std::lround(a + (static_cast<float>(b) - a) * t));
+    const float v = a + (static_cast<float>(b) - a) * t;
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 255.f)));
 }
 
 }  // namespace
@@ -35,7 +44,7 @@ void MoveTo::startWithTarget(Node* target) {
 
 void MoveTo::update(float t) {
     if (!target_) return;
-    if (t >= 1) {
+    if (atEnd(t)) {
         target_->setPosition(end_);
         return;
     }
@@ -62,7 +71,7 @@ void JumpTo::startWithTarget(Node* target) {
 
 void JumpTo::update(float t) {
     if (!target_) return;
-    if (t >= 1) {
+    if (atEnd(t)) {
         target_->setPosition(end_);
         return;
     }
@@ -92,7 +101,7 @@ void ScaleTo::startWithTarget(Node* target) {
 
 void ScaleTo::update(float t) {
     if (!target_) return;
-    if (t >= 1) {
+    if (atEnd(t)) {
         target_->setScale(endX_, endY_);
         return;
     }
@@ -123,7 +132,7 @@ void RotateTo::startWithTarget(Node* target) {
 
 void RotateTo::update(float t) {
     if (!target_) return;
-    target_->setRotation(t >= 1 ? end_ : start_ + diff_ * t);
+    target_->setRotation(atEnd(t) ? end_ : start_ + diff_ * t);
 }
 
 RotateBy* RotateBy::create(float duration, float delta) {
@@ -137,7 +146,7 @@ void RotateBy::startWithTarget(Node* target) {
 
 void RotateBy::update(float t) {
     if (!target_) return;
-    target_->setRotation(start_ + delta_ * (t >= 1 ? 1.f : t));
+    target_->setRotation(atEnd(t) ? start_ + delta_ : start_ + delta_ * t);
 }
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
@@ -151,7 +160,7 @@ void FadeTo::startWithTarget(Node* target) {
 
 void FadeTo::update(float t) {
     if (!target_) return;
-    target_->setOpacity(t >= 1 ? end_ : lerpByte(start_, end_, t));
+    target_->setOpacity(atEnd(t) ? end_ : lerpByte(start_, end_, t));
 }
 
 FadeIn* FadeIn::create(float duration) {
@@ -173,7 +182,7 @@ void TintTo::startWithTarget(Node* target) {
 
 void TintTo::update(float t) {
     if (!target_) return;
-    if (t >= 1) {
+    if (atEnd(t)) {
         target_->setColor(end_);
         return;
     }
