@@ -63,6 +63,12 @@ Texture2D::~Texture2D() {
 
 bool Texture2D::load() {
     if (failed_) return false;
+    if (isLoaded()) return true;
+    return ensurePixels();
+}
+
+bool Texture2D::ensurePixels() {
+    if (failed_) return false;
     if (!pixels_.empty() || !fromFile_) return isLoaded();
     std::vector<uint8_t> bytes;
     if (!Files::shared().readBytes(key_, bytes)) {

@@ -26,10 +26,13 @@ public:
     const std::string& getKey() const { return key_; }
     bool isFromFile() const { return fromFile_; }
 
-    // Decodes the file when needed. False, after one log line naming the
+    // Decodes the file the first time. False, after one log line naming the
     // file, when it is missing or not a PNG/JPEG; later calls stay false.
     bool load();
     bool isLoaded() const { return width_ > 0; }
+    // Like load(), and decodes again if the pixels were released (a renderer
+    // that has to upload them anew).
+    bool ensurePixels();
     bool hasFailed() const { return failed_; }
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
@@ -40,7 +43,8 @@ public:
     // Call after changing pixels through editPixels().
     void markChanged() { ++version_; }
     uint32_t getVersion() const { return version_; }
-    // Frees the pixels of a file texture once uploaded; load() reads it again.
+    // Frees the pixels of a file texture once uploaded; ensurePixels() reads
+    // the file again.
     void releasePixels();
 
     // ---- the renderer's side ----

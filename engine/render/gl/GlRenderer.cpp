@@ -1,0 +1,482 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include "engine/base/Log.h"
+#include "engine/sprites/Font.h"
+#include "engine/sprites/Label.h"
+#include "engine/sprites/LayerColor.h"
+#include "engine/sprites/ParticleSystem.h"
+#include "engine/sprites/ProgressTimer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace engine {
+namespace {
+
+// Vertex colours arrive straight and are premultiplied here, so that texels
+// (premultiplied when decoded) and colours blend with (1, 1 - src alpha).
+constexpr const char* kVertexShader = R"(
+attribute vec2 a_pos;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+uniform vec4 u_transform;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    gl_Position = vec4(a_pos * u_transform.xy + u_transform.zw, 0.0, 1.0);
+    v_uv = a_uv;
+    v_color = vec4(a_color.rgb * a_color.a, a_color.a);
+}
+)";
+
+constexpr const char* kPlainFragment = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_uv) * v_color;
+}
+)";
+
+// For stencils with an alpha threshold: pixels not above it leave no mark.
+constexpr const char* kThresholdFragment = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+uniform float u_threshold;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    vec4 color = texture2D(u_texture, v_uv) * v_color;
+    if (color.a <= u_threshold) discard;
+    gl_FragColor = color;
+}
+)";
+
+enum Attribute : GLuint { kPos = 0, kUv = 1, kColor = 2 };
+
+// Indices are 16-bit: a batch holds at most this many vertices.
+constexpr size_t kMaxBatchVertices = 65532;
+
+GLuint compile(GLenum type, const char* source, std::string& error) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {0};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = std::string("shader does not compile: ") + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint link(const char* fragment, std::string& error) {
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
+    if (!vs) return 0;
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glBindAttribLocation(program, kPos, "a_pos");
+    glBindAttribLocation(program, kUv, "a_uv");
+    glBindAttribLocation(program, kColor, "a_color");
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {0};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string("shader program does not link: ") + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+void applyBlend(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Alpha:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE);
+            break;
+        case BlendMode::Opaque:
+            glDisable(GL_BLEND);
+            break;
+    }
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(const GlRendererOptions& options) : options_(options) {
+    ready_ = buildPrograms();
+    if (!ready_) {
+        Log::error("GlRenderer: " + error_);
+        return;
+    }
+    glGenBuffers(1, &vertexBuffer_);
+    glGenBuffers(1, &indexBuffer_);
+    // Any handle from an earlier renderer belonged to another context.
+    Texture2D::startNewBackendEpoch();
+    Texture2D::setBackendReleaser([](uint32_t handle) {
+        GLuint name = handle;
+        glDeleteTextures(1, &name);
+    });
+    white_ = Texture2D::createWithPixels("engine:white", 2, 2, std::vector<uint8_t>(16, 255));
+    vertices_.reserve(4096);
+    indices_.reserve(6144);
+}
+
+GlRenderer::~GlRenderer() {
+    if (!ready_) return;
+    white_.reset();
+    Texture2D::setBackendReleaser(nullptr);
+    Texture2D::startNewBackendEpoch();
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteBuffers(1, &indexBuffer_);
+    for (GLuint p : programs_) glDeleteProgram(p);
+}
+
+bool GlRenderer::buildPrograms() {
+    const char* fragments[2] = {kPlainFragment, kThresholdFragment};
+    for (int i = 0; i < 2; ++i) {
+        programs_[i] = link(fragments[i], error_);
+        if (!programs_[i]) return false;
+        uniformTransform_[i] = glGetUniformLocation(programs_[i], "u_transform");
+        uniformSampler_[i] = glGetUniformLocation(programs_[i], "u_texture");
+    }
+    uniformThreshold_ = glGetUniformLocation(programs_[1], "u_threshold");
+    return true;
+}
+
+void GlRenderer::setDrawableSize(int width, int height) {
+    drawableWidth_ = std::max(0, width);
+    drawableHeight_ = std::max(0, height);
+}
+
+uint32_t GlRenderer::textureHandle(Texture2D* texture) {
+    if (!texture || !texture->load()) return 0;
+    GLuint handle = texture->getBackendHandle();
+    if (handle != 0 && texture->getUploadedVersion() == texture->getVersion()) return handle;
+    if (!texture->ensurePixels()) return 0;
+    if (handle == 0) {
+        glGenTextures(1, &handle);
+        glBindTexture(GL_TEXTURE_2D, handle);
+        // Atlas pages need not be powers of two: ES 2.0 then allows only
+        // clamping and no mipmaps.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, handle);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, texture->getPixels().data());
+    texture->setBackendHandle(handle, texture->getVersion());
+    // File pictures can be read again; generated ones (glyph pages) keep
+    // their pixels because they grow.
+    texture->releasePixels();
+    ++stats_.textureUploads;
+    return handle;
+}
+
+void GlRenderer::beginFrame(Size designSize, Size frameSize) {
+    if (!ready_) return;
+    designSize_ = designSize;
+    const int w = drawableWidth_ > 0 ? drawableWidth_ : static_cast<int>(frameSize.width);
+    const int h = drawableHeight_ > 0 ? drawableHeight_ : static_cast<int>(frameSize.height);
+    stats_ = GlFrameStats{};
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xFF);
+    const Color4F c(options_.clearColor);
+    glClearColor(c.r, c.g, c.b, c.a);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    const float transform[4] = {2.f / designSize.width, 2.f / designSize.height, -1.f, -1.f};
+    for (int i = 0; i < 2; ++i) {
+        glUseProgram(programs_[i]);
+        glUniform4fv(uniformTransform_[i], 1, transform);
+        glUniform1i(uniformSampler_[i], 0);
+    }
+    boundProgram_ = programs_[1];
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glEnableVertexAttribArray(kPos);
+    glEnableVertexAttribArray(kUv);
+    glEnableVertexAttribArray(kColor);
+    clips_.clear();
+    activeClipDepth_ = 0;
+    writingStencil_ = false;
+    batchOpen_ = false;
+    vertices_.clear();
+    indices_.clear();
+    inFrame_ = true;
+}
+
+void GlRenderer::endFrame() {
+    if (!ready_ || !inFrame_) return;
+    flush();
+    if (!clips_.empty()) {
+        Log::error("GlRenderer: a frame ended inside a clipping node");
+        clips_.clear();
+        activeClipDepth_ = 0;
+        glDisable(GL_STENCIL_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
+    inFrame_ = false;
+    lastStats_ = stats_;
+}
+
+bool GlRenderer::prepareBatch(Texture2D* texture, BlendMode blend, size_t vertexCount) {
+    if (!ready_ || !inFrame_) return false;
+    const uint32_t handle = textureHandle(texture);
+    if (handle == 0) return false;
+    BatchKey key;
+    key.texture = handle;
+    key.blend = writingStencil_ ? BlendMode::Alpha : blend;
+    if (writingStencil_ && !clips_.empty() && clips_.back().threshold < 1.f) {
+        key.shader = Shader::Threshold;
+        key.threshold = clips_.back().threshold;
+    }
+    if (batchOpen_ && !(key == batch_)) flush();
+    if (vertices_.size() + vertexCount > kMaxBatchVertices) flush();
+    batch_ = key;
+    batchOpen_ = true;
+    return true;
+}
+
+void GlRenderer::submitQuads(Texture2D* texture, BlendMode blend, const Vertex2D* v, size_t quads) {
+    if (quads == 0) return;
+    // A long run (a big particle system) is split so each part fits a batch.
+    const size_t perBatch = kMaxBatchVertices / 4;
+    for (size_t done = 0; done < quads;) {
+        const size_t n = std::min(perBatch, quads - done);
+        if (!prepareBatch(texture, blend, n * 4)) return;
+        for (size_t q = 0; q < n; ++q) {
+            const auto base = static_cast<uint16_t>(vertices_.size());
+            vertices_.insert(vertices_.end(), v + (done + q) * 4, v + (done + q) * 4 + 4);
+            const uint16_t idx[6] = {base,
+                                     static_cast<uint16_t>(base + 1),
+                                     static_cast<uint16_t>(base + 2),
+                                     static_cast<uint16_t>(base + 2),
+                                     static_cast<uint16_t>(base + 1),
+                                     static_cast<uint16_t>(base + 3)};
+            indices_.insert(indices_.end(), idx, idx + 6);
+        }
+        done += n;
+    }
+}
+
+void GlRenderer::submitTriangles(Texture2D* texture, BlendMode blend, const Vertex2D* v,
+                                 size_t count) {
+    const size_t perBatch = kMaxBatchVertices / 3 * 3;
+    for (size_t done = 0; done + 2 < count;) {
+        const size_t n = std::min(perBatch, (count - done) / 3 * 3);
+        if (!prepareBatch(texture, blend, n)) return;
+        for (size_t i = 0; i < n; ++i) {
+            indices_.push_back(static_cast<uint16_t>(vertices_.size()));
+            vertices_.push_back(v[done + i]);
+        }
+        done += n;
+    }
+}
+
+void GlRenderer::flush() {
+    if (!batchOpen_ || indices_.empty()) {
+        batchOpen_ = false;
+        vertices_.clear();
+        indices_.clear();
+        return;
+    }
+    const int which = batch_.shader == Shader::Threshold ? 1 : 0;
+    if (boundProgram_ != programs_[which]) {
+        glUseProgram(programs_[which]);
+        boundProgram_ = programs_[which];
+    }
+    if (which == 1) glUniform1f(uniformThreshold_, batch_.threshold);
+    applyBlend(batch_.blend);
+    glBindTexture(GL_TEXTURE_2D, batch_.texture);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex2D)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)), indices_.data(),
+                 GL_STREAM_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex2D));
+    glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex2D, pos)));
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex2D, uv)));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex2D, color)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
+    ++stats_.drawCalls;
+    stats_.vertices += static_cast<uint32_t>(vertices_.size());
+    vertices_.clear();
+    indices_.clear();
+    batchOpen_ = false;
+}
+
+// ---- node drawing ----
+
+void GlRenderer::drawFullScreenColor(Color4B color) {
+    const Vertex2D v[4] = {{{0, 0}, {0.5f, 0.5f}, color},
+                           {{designSize_.width, 0}, {0.5f, 0.5f}, color},
+                           {{0, designSize_.height}, {0.5f, 0.5f}, color},
+                           {{designSize_.width, designSize_.height}, {0.5f, 0.5f}, color}};
+    submitQuads(white_.get(), BlendMode::Alpha, v, 1);
+}
+
+void GlRenderer::drawSprite(const Sprite& sprite, const AffineTransform& nodeToWorld) {
+    SpriteFrame* frame = sprite.getSpriteFrame();
+    Texture2D* texture = frame ? frame->getTexture() : nullptr;
+    if (!texture || !texture->load()) return;
+    Vertex2D v[4];
+    if (sprite.buildQuad(nodeToWorld, texture->getPixelSize(), v))
+        submitQuads(texture, sprite.getBlendMode(), v, 1);
+}
+
+void GlRenderer::drawLabel(const Label& label, const AffineTransform& nodeToWorld) {
+    Font* font = label.getFont();
+    if (!font) return;
+    for (size_t page = 0; page < font->getPageCount(); ++page) {
+        Texture2D* texture = font->getPage(page);
+        if (!texture || !texture->load()) continue;
+        scratch_.clear();
+        label.buildQuads(nodeToWorld, static_cast<int>(page), texture->getPixelSize(), scratch_);
+        submitQuads(texture, BlendMode::Alpha, scratch_.data(), scratch_.size() / 4);
+    }
+}
+
+void GlRenderer::drawLayerColor(const LayerColor& layer, const AffineTransform& nodeToWorld) {
+    Vertex2D v[4];
+    layer.buildQuad(nodeToWorld, v);
+    submitQuads(white_.get(), BlendMode::Alpha, v, 1);
+}
+
+void GlRenderer::drawProgress(const ProgressTimer& progress, const AffineTransform& nodeToWorld) {
+    Sprite* sprite = progress.getSprite();
+    SpriteFrame* frame = sprite ? sprite->getSpriteFrame() : nullptr;
+    Texture2D* texture = frame ? frame->getTexture() : nullptr;
+    if (!texture || !texture->load()) return;
+    scratch_.clear();
+    progress.buildTriangles(nodeToWorld, texture->getPixelSize(), scratch_);
+    submitTriangles(texture, sprite->getBlendMode(), scratch_.data(), scratch_.size());
+}
+
+void GlRenderer::drawParticles(const ParticleSystem& particles,
+                               const AffineTransform& nodeToWorld) {
+    Texture2D* texture = particles.getTexture();
+    if (!texture || !texture->load()) return;
+    scratch_.clear();
+    particles.buildQuads(nodeToWorld, scratch_);
+    submitQuads(texture, particles.getConfig().blend, scratch_.data(), scratch_.size() / 4);
+}
+
+// ---- clipping ----
+// Level L owns stencil bit L. Its stencil sets the bit where it draws (or
+// clears it, inverted, after the bit was set everywhere); content then draws
+// where all bits up to L are set, so nested clips intersect.
+
+void GlRenderer::beginClip(float alphaThreshold, bool inverted) {
+    if (!ready_ || !inFrame_) return;
+    flush();
+    ClipLevel level;
+    level.inverted = inverted;
+    level.threshold = alphaThreshold;
+    level.active = activeClipDepth_ < kMaxClipDepth;
+    if (!level.active) {
+        Log::warning("GlRenderer: clipping nodes nested deeper than 8; the deepest draw unclipped");
+        clips_.push_back(level);
+        writingStencil_ = false;
+        return;
+    }
+    const GLuint bit = 1u << activeClipDepth_;
+    ++activeClipDepth_;
+    clips_.push_back(level);
+    ++stats_.clipLayers;
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(bit);
+    glClearStencil(inverted ? 0xFF : 0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glStencilFunc(GL_NEVER, inverted ? 0 : bit, bit);
+    glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    writingStencil_ = true;
+}
+
+void GlRenderer::beginClipContent() {
+    if (!ready_ || !inFrame_ || clips_.empty()) return;
+    flush();
+    writingStencil_ = false;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    applyContentStencil();
+}
+
+void GlRenderer::endClip() {
+    if (!ready_ || !inFrame_ || clips_.empty()) return;
+    flush();
+    if (clips_.back().active) --activeClipDepth_;
+    clips_.pop_back();
+    writingStencil_ = false;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    applyContentStencil();
+}
+
+void GlRenderer::applyContentStencil() {
+    if (activeClipDepth_ == 0) {
+        glDisable(GL_STENCIL_TEST);
+        return;
+    }
+    const GLuint mask = (1u << activeClipDepth_) - 1;
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0);
+    glStencilFunc(GL_EQUAL, mask, mask);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+bool GlRenderer::readPixels(Image& out) const {
+    if (!ready_) return false;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int w = viewport[2], h = viewport[3];
+    if (w <= 0 || h <= 0) return false;
+    std::vector<uint8_t> bottomUp(static_cast<size_t>(w) * h * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    if (glGetError() != GL_NO_ERROR) return false;
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(bottomUp.size());
+    const size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(&bottomUp[static_cast<size_t>(h - 1 - y) * row], row, &out.rgba[y * row]);
+    // The window shows the frame opaque, and so does the picture of it.
+    for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    return true;
+}
+
+}  // namespace engine

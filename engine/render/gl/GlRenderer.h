@@ -1,0 +1,127 @@
+#pragma once
+
+#include "engine/base/RefPtr.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/Vertex.h"
+#include "engine/sprites/Sprite.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct GlRendererOptions {
+    // What the frame is cleared to before the scene draws.
+    Color4B clearColor{0, 0, 0, 255};
+};
+
+// Counts for one frame, for the benchmark and for tests of batching.
+struct GlFrameStats {
+    uint32_t drawCalls = 0;
+    uint32_t vertices = 0;
+    uint32_t textureUploads = 0;
+    uint32_t clipLayers = 0;
+};
+
+// Draws the scene with OpenGL ES 2.0 (and nothing beyond it, so the same code
+// runs on phones) into the framebuffer of the context current when it is
+// made. The design area maps onto the whole drawable (exact fit). Geometry is
+// gathered into one vertex stream and sent in one draw call per run of
+// consecutive draws that share a texture, a blend mode and a clipping state.
+// Clipping nodes write one bit of the stencil buffer per nesting level (up to
+// eight). Owns its shaders, buffers and the white texture; textures keep
+// their GL names, deleted when a texture goes away.
+class GlRenderer : public Renderer {
+public:
+    static constexpr int kMaxClipDepth = 8;
+
+    explicit GlRenderer(const GlRendererOptions& options = {});
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // False (with the reason in error()) when the shaders could not be built.
+    bool isReady() const { return ready_; }
+    const std::string& error() const { return error_; }
+
+    void setClearColor(Color4B color) { options_.clearColor = color; }
+    // The drawable's size in pixels; the frame size from the director when unset.
+    void setDrawableSize(int width, int height);
+
+    void beginFrame(Size designSize, Size frameSize) override;
+    void endFrame() override;
+    void drawFullScreenColor(Color4B color) override;
+    void drawSprite(const Sprite& sprite, const AffineTransform& nodeToWorld) override;
+    void drawLabel(const Label& label, const AffineTransform& nodeToWorld) override;
+    void drawLayerColor(const LayerColor& layer, const AffineTransform& nodeToWorld) override;
+    void drawProgress(const ProgressTimer& progress, const AffineTransform& nodeToWorld) override;
+    void drawParticles(const ParticleSystem& particles,
+                       const AffineTransform& nodeToWorld) override;
+    void beginClip(float alphaThreshold, bool inverted) override;
+    void beginClipContent() override;
+    void endClip() override;
+
+    // The last finished frame's counts.
+    const GlFrameStats& lastFrameStats() const { return lastStats_; }
+    // The pixels drawn so far this frame (call before the buffers are swapped).
+    bool readPixels(Image& out) const;
+
+    // Uploads (or re-uploads a changed) texture; 0 when it cannot be loaded.
+    uint32_t textureHandle(Texture2D* texture);
+
+private:
+    enum class Shader { Plain, Threshold };
+    struct BatchKey {
+        uint32_t texture = 0;
+        BlendMode blend = BlendMode::Alpha;
+        Shader shader = Shader::Plain;
+        float threshold = 1;
+        bool operator==(const BatchKey& o) const {
+            return texture == o.texture && blend == o.blend && shader == o.shader &&
+                   threshold == o.threshold;
+        }
+    };
+    struct ClipLevel {
+        bool active = false;  // false: deeper than the stencil allows, drawn unclipped
+        bool inverted = false;
+        float threshold = 1;
+    };
+
+    bool buildPrograms();
+    void submitQuads(Texture2D* texture, BlendMode blend, const Vertex2D* v, size_t quads);
+    void submitTriangles(Texture2D* texture, BlendMode blend, const Vertex2D* v, size_t count);
+    bool prepareBatch(Texture2D* texture, BlendMode blend, size_t vertexCount);
+    void flush();
+    void applyContentStencil();
+
+    GlRendererOptions options_;
+    bool ready_ = false;
+    std::string error_;
+    uint32_t programs_[2] = {0, 0};
+    int uniformTransform_[2] = {-1, -1};
+    int uniformSampler_[2] = {-1, -1};
+    int uniformThreshold_ = -1;
+    uint32_t vertexBuffer_ = 0, indexBuffer_ = 0;
+    RefPtr<Texture2D> white_;
+
+    int drawableWidth_ = 0, drawableHeight_ = 0;
+    Size designSize_{480, 800};
+    bool inFrame_ = false;
+
+    std::vector<Vertex2D> vertices_;
+    std::vector<uint16_t> indices_;
+    BatchKey batch_;
+    bool batchOpen_ = false;
+    uint32_t boundProgram_ = 0;
+    std::vector<ClipLevel> clips_;
+    int activeClipDepth_ = 0;
+    bool writingStencil_ = false;
+    std::vector<Vertex2D> scratch_;
+
+    GlFrameStats stats_, lastStats_;
+};
+
+}  // namespace engine
