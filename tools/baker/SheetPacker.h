@@ -1,0 +1,47 @@
+#pragma once
+
+#include "tools/baker/Canvas.h"
+
+#include <string>
+#include <vector>
+
+namespace baker {
+
+// A drawn picture ready for packing: its trimmed pixels and where they sat in
+// the untrimmed picture.
+struct Frame {
+    std::string name;
+    Image pixels;       // the kept rectangle
+    int sourceW = 0;    // untrimmed size in pixels
+    int sourceH = 0;
+    double offsetX = 0; // centre of the kept rectangle from the untrimmed centre, y up
+    double offsetY = 0;
+};
+
+// Where one frame landed.
+struct Placement {
+    int frame = 0;  // index into the input
+    int page = 0;
+    int x = 0, y = 0;
+};
+
+struct PackedSheet {
+    std::vector<Image> pages;
+    std::vector<Placement> placements;
+};
+
+inline constexpr int kMaxPage = 2048;
+// Gap around every frame: one pixel repeating its edge (so filtering at the
+// border never reads a neighbour) and one clear pixel.
+inline constexpr int kPadding = 2;
+
+// Packs the frames into as few power-of-two pages (at most 2048 x 2048) as
+// they need, each page as small as fits. Fails when a frame is too large.
+bool packSheet(const std::vector<Frame>& frames, PackedSheet* out, std::string* error);
+
+// The atlas file (docs/formats.md) for a packed sheet whose pages are written
+// beside it as <pageBase>_<n>.png.
+std::string atlasJson(const std::vector<Frame>& frames, const PackedSheet& sheet,
+                      const std::string& pageBase, double scale);
+
+}  // namespace baker
