@@ -68,8 +68,9 @@ void Node::addChild(Node* child, int localZOrder) {
         child->onEnter();
         if (transitionFinished_) child->onEnterTransitionDidFinish();
     }
-    if (cascadeOpacity_) child->updateDisplayedOpacity(displayedOpacity_);
-    if (cascadeColor_) child->updateDisplayedColor(displayedColor_);
+    // Always refresh: a child moved from a faded parent must not keep that fade.
+    child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
+    child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::white());
 }
 
 void Node::insertChild(Node* child, int localZOrder) {
@@ -154,7 +155,8 @@ void Node::removeFromParent(bool cleanup) {
 }
 
 Node* Node::getChildByTag(int tag) const {
-    for (Node* child : children_)
+    // Draw order, like getChildByName: the answer must not depend on whether a sort ran.
+    for (Node* child : getChildren())
         if (child->tag_ == tag) return child;
     return nullptr;
 }
