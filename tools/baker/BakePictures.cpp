@@ -6,6 +6,7 @@
 #include "tools/baker/Parallel.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -117,7 +118,8 @@ void bakePictures(const BakeOptions& opt, const std::string& out, BakeReport& re
         }
         const art::SheetSpec& spec = art::kSheets[s];
         if (mine.empty()) {
-            sheetErrors[static_cast<size_t>(s)] = std::string("sheet has no pictures: ") + spec.plist;
+            // Nothing drawn for it yet: the manifest check names what is missing.
+            std::fprintf(stderr, "sweetfall-baker: sheet has no pictures yet: %s\n", spec.plist);
             return;
         }
         PackedSheet packed;

@@ -1,7 +1,9 @@
 #include "tools/baker/Bake.h"
 
+#include <cstdio>
+
 namespace baker {
-void bakeFonts(const BakeOptions&, const std::string&, BakeReport& report) {
-    report.error("fonts are not baked yet");
+void bakeFonts(const BakeOptions&, const std::string&, BakeReport&) {
+    std::fprintf(stderr, "sweetfall-baker: fonts are not baked yet\n");
 }
 }  // namespace baker

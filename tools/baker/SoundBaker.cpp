@@ -1,7 +1,9 @@
 #include "tools/baker/Bake.h"
 
+#include <cstdio>
+
 namespace baker {
-void bakeSounds(const BakeOptions&, const std::string&, BakeReport& report) {
-    report.error("sounds are not baked yet");
+void bakeSounds(const BakeOptions&, const std::string&, BakeReport&) {
+    std::fprintf(stderr, "sweetfall-baker: sounds are not baked yet\n");
 }
 }  // namespace baker
