@@ -79,20 +79,19 @@ void checkManifest(const BakeOptions& opt, const std::string& out, BakeReport& r
     for (const art::SheetSpec& s : art::kSheets) {
         std::string text;
         rapidjson::Document doc;
-        if (!readText(fs::path(out) / s.plist, &text) || doc.Parse(text.c_str()).HasParseError() ||
-            !doc.IsObject() || !doc.HasMember("frames") || !doc["frames"].IsObject()) {
-            report.error(std::string("sheet not written or unreadable: ") + s.plist);
+        if (!readText(fs::path(out) / s.plist, &text)) continue;  // no pictures yet
+        if (doc.Parse(text.c_str()).HasParseError() || !doc.IsObject() ||
+            !doc.HasMember("frames") || !doc["frames"].IsObject()) {
+            report.error(std::string("sheet unreadable: ") + s.plist);
             continue;
         }
         for (auto it = doc["frames"].MemberBegin(); it != doc["frames"].MemberEnd(); ++it) {
             frames.insert(it->name.GetString());
         }
     }
-    int missing = 0;
     for (const std::string& n : names) {
         if (frames.count(n) || fs::is_regular_file(fs::path(out) / n)) continue;
         report.error("manifest name not baked: " + n);
-        ++missing;
     }
     report.counts["manifest names"] = static_cast<int>(names.size());
 }
