@@ -1,0 +1,119 @@
+#include "engine/audio/RecordingAudioEngine.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/Files.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+float clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
+
+std::string num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+}  // namespace
+
+bool RecordingAudioEngine::checkFile(const std::string& what, const std::string& file) {
+    if (Files::shared().exists(file)) return true;
+    if (reportedMissing_.insert(file).second)
+        Log::error("Audio: " + what + " file '" + file + "' not found");
+    return false;
+}
+
+void RecordingAudioEngine::preloadMusic(const std::string& file) {
+    record("preloadMusic " + file);
+    checkFile("music", file);
+}
+
+void RecordingAudioEngine::playMusic(const std::string& file, bool loop) {
+    record("playMusic " + file + (loop ? " loop" : " once"));
+    if (!checkFile("music", file)) {
+        music_.clear();
+        return;
+    }
+    music_ = file;
+    musicLoop_ = loop;
+    musicPaused_ = false;
+}
+
+void RecordingAudioEngine::stopMusic() {
+    record("stopMusic");
+    music_.clear();
+    musicPaused_ = false;
+}
+
+void RecordingAudioEngine::pauseMusic() {
+    record("pauseMusic");
+    if (!music_.empty()) musicPaused_ = true;
+}
+
+void RecordingAudioEngine::resumeMusic() {
+    record("resumeMusic");
+    musicPaused_ = false;
+}
+
+void RecordingAudioEngine::setMusicVolume(float volume) {
+    musicVolume_ = clamp01(volume);
+    record("setMusicVolume " + num(musicVolume_));
+}
+
+int RecordingAudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan,
+                                     float gain) {
+    Effect e{file,          loop, std::clamp(pitch, 0.25f, 4.f), std::clamp(pan, -1.f, 1.f),
+             clamp01(gain), false};
+    if (!checkFile("sound", file)) {
+        record("playEffect " + file + " -> none");
+        return kInvalidEffect;
+    }
+    const int id = nextId_++;
+    effects_[id] = e;
+    effectsPlayed_.push_back(file);
+    record("playEffect " + file + (loop ? " loop" : " once") + " pitch=" + num(e.pitch) +
+           " pan=" + num(e.pan) + " gain=" + num(e.gain) + " -> " + std::to_string(id));
+    return id;
+}
+
+void RecordingAudioEngine::stopEffect(int id) {
+    record("stopEffect " + std::to_string(id));
+    effects_.erase(id);
+}
+
+void RecordingAudioEngine::stopAllEffects() {
+    record("stopAllEffects");
+    effects_.clear();
+}
+
+void RecordingAudioEngine::pauseAllEffects() {
+    record("pauseAllEffects");
+    for (auto& [id, e] : effects_) e.paused = true;
+}
+
+void RecordingAudioEngine::resumeAllEffects() {
+    record("resumeAllEffects");
+    for (auto& [id, e] : effects_) e.paused = false;
+}
+
+void RecordingAudioEngine::setEffectsVolume(float volume) {
+    effectsVolume_ = clamp01(volume);
+    record("setEffectsVolume " + num(effectsVolume_));
+}
+
+void RecordingAudioEngine::preloadEffect(const std::string& file) {
+    record("preloadEffect " + file);
+    if (checkFile("sound", file)) preloaded_.insert(file);
+}
+
+void RecordingAudioEngine::unloadEffect(const std::string& file) {
+    record("unloadEffect " + file);
+    preloaded_.erase(file);
+}
+
+}  // namespace engine
