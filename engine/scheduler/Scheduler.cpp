@@ -155,7 +155,10 @@ void Scheduler::update(float dt) {
     for (size_t i = 0; i < updates_.size(); ++i) {
         UpdateEntry* e = updates_[i];
         if (e->dead || !e->target->isActive()) continue;
-        e->target->update(dt);
+        Node* target = e->target;
+        target->retain();  // an update may remove its own node, as a timer may
+        target->update(dt);
+        target->release();
     }
 
     for (size_t i = 0; i < timers_.size(); ++i) {
