@@ -41,8 +41,7 @@ void glow(Canvas& c, const PathFn& shape, Rgba colour, double blur) {
     c.shadow(shape, 0, 0, blur, colour);
 }
 
-void glossHighlight(Canvas& c, const PathFn& shape, double cx, double cy, double e,
-                    bool sparkle) {
+void glossHighlight(Canvas& c, const PathFn& shape, double cx, double cy, double e, bool sparkle) {
     cairo_t* cr = c.cr();
     cairo_save(cr);
     shape(cr);
@@ -55,8 +54,9 @@ void glossHighlight(Canvas& c, const PathFn& shape, double cx, double cy, double
     cairo_new_path(cr);
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(cr);
-    baker::fillWith(cr, baker::linear(cx, cy - 0.9 * e, cx, cy - 0.15 * e,
-                                      {Rgba{1, 1, 1, 0.92}, Rgba{1, 1, 1, 0.35}, Rgba{1, 1, 1, 0.0}}));
+    baker::fillWith(cr,
+                    baker::linear(cx, cy - 0.9 * e, cx, cy - 0.15 * e,
+                                  {Rgba{1, 1, 1, 0.92}, Rgba{1, 1, 1, 0.35}, Rgba{1, 1, 1, 0.0}}));
     cairo_restore(cr);
     if (sparkle) {
         cairo_save(cr);
@@ -97,8 +97,7 @@ void drawEmblem(Canvas& c, int colour, double cx, double cy, double k) {
     const PieceColour& col = pieceColour(colour);
     cairo_t* cr = c.cr();
     shape(cr);
-    baker::fillWith(cr, baker::linear(cx, cy - 50 * k, cx, cy + 50 * k,
-                                      {col.light, col.base}),
+    baker::fillWith(cr, baker::linear(cx, cy - 50 * k, cx, cy + 50 * k, {col.light, col.base}),
                     true);
     baker::setSource(cr, col.dark.withAlpha(0.9));
     cairo_set_line_width(cr, 3.5 * k);
@@ -156,8 +155,9 @@ void drawBlackBomb(Canvas& c, double cx, double cy, double r) {
     cairo_translate(cr, cx + 0.55 * r, cy - 0.62 * r);
     cairo_rotate(cr, M_PI / 4);
     baker::roundRect(cr, -0.22 * r, -0.3 * r, 0.44 * r, 0.42 * r, 0.08 * r);
-    baker::fillWith(cr, baker::linear(-0.22 * r, 0, 0.22 * r, 0,
-                                      {Rgba::hex(0x505866), Rgba::hex(0xb8c0cc), Rgba::hex(0x3a404a)}));
+    baker::fillWith(cr,
+                    baker::linear(-0.22 * r, 0, 0.22 * r, 0,
+                                  {Rgba::hex(0x505866), Rgba::hex(0xb8c0cc), Rgba::hex(0x3a404a)}));
     cairo_restore(cr);
     cairo_move_to(cr, cx + 0.68 * r, cy - 0.78 * r);
     cairo_curve_to(cr, cx + 0.8 * r, cy - 1.05 * r, cx + 1.0 * r, cy - 1.0 * r, cx + 1.02 * r,

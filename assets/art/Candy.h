@@ -45,4 +45,13 @@ void drawRainbowBall(baker::Canvas& c, double cx, double cy, double r);
 // A round black bomb with a fuse and a spark.
 void drawBlackBomb(baker::Canvas& c, double cx, double cy, double r);
 
+// Line piece of colour c (stripes across, or down when vertical).
+void drawLinePiece(baker::Canvas& c, int colour, bool vertical);
+// Bomb piece of colour c: its silhouette wrapped, glowing, with a fuse.
+void drawColourBomb(baker::Canvas& c, int colour);
+// Fly piece of colour c, wing-beat frame 0..3.
+void drawFlyPiece(baker::Canvas& c, int colour, int frame);
+// The round black bomb of the bomb booster, with an orange halo if asked.
+void drawBombBoosterArt(baker::Canvas& c, double cx, double cy, double r, bool halo);
+
 }  // namespace art

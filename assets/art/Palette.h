@@ -15,13 +15,19 @@ struct PieceColour {
 
 inline const PieceColour& pieceColour(int c) {
     static const PieceColour kColours[7] = {
-        {"none", baker::Rgba::hex(0x9a9a9a), baker::Rgba::hex(0xe0e0e0), baker::Rgba::hex(0x404040)},
+        {"none", baker::Rgba::hex(0x9a9a9a), baker::Rgba::hex(0xe0e0e0),
+         baker::Rgba::hex(0x404040)},
         {"red", baker::Rgba::hex(0xec2a3f), baker::Rgba::hex(0xff9c9c), baker::Rgba::hex(0x8c0a22)},
-        {"yellow", baker::Rgba::hex(0xffc61a), baker::Rgba::hex(0xfff5a8), baker::Rgba::hex(0xb06a00)},
-        {"blue", baker::Rgba::hex(0x2f8cff), baker::Rgba::hex(0xb0e2ff), baker::Rgba::hex(0x0a3a9c)},
-        {"green", baker::Rgba::hex(0x3dc93d), baker::Rgba::hex(0xc4ffa6), baker::Rgba::hex(0x11702a)},
-        {"purple", baker::Rgba::hex(0xa647e6), baker::Rgba::hex(0xe8c0ff), baker::Rgba::hex(0x4a1284)},
-        {"orange", baker::Rgba::hex(0xff8a1c), baker::Rgba::hex(0xffd596), baker::Rgba::hex(0xa84000)},
+        {"yellow", baker::Rgba::hex(0xffc61a), baker::Rgba::hex(0xfff5a8),
+         baker::Rgba::hex(0xb06a00)},
+        {"blue", baker::Rgba::hex(0x2f8cff), baker::Rgba::hex(0xb0e2ff),
+         baker::Rgba::hex(0x0a3a9c)},
+        {"green", baker::Rgba::hex(0x3dc93d), baker::Rgba::hex(0xc4ffa6),
+         baker::Rgba::hex(0x11702a)},
+        {"purple", baker::Rgba::hex(0xa647e6), baker::Rgba::hex(0xe8c0ff),
+         baker::Rgba::hex(0x4a1284)},
+        {"orange", baker::Rgba::hex(0xff8a1c), baker::Rgba::hex(0xffd596),
+         baker::Rgba::hex(0xa84000)},
     };
     return kColours[(c >= 1 && c <= 6) ? c : 0];
 }

@@ -17,8 +17,10 @@ namespace {
 constexpr double kC = kPiece / 2;  // centre of a piece picture
 const std::string kSym = "images/plist/tex_symbol/";
 
+}  // namespace
+
 // White stripes across the piece (horizontal line piece) or down it (vertical).
-void drawStripes(Canvas& c, int colour, bool vertical) {
+void drawLinePiece(Canvas& c, int colour, bool vertical) {
     cairo_t* cr = c.cr();
     const PathFn shape = pieceShape(colour, kC, kC, 1);
     drawPiece(c, colour, kC, kC, 1, Gloss{true, 0.38, 2.4, false, false});
@@ -35,9 +37,9 @@ void drawStripes(Canvas& c, int colour, bool vertical) {
             cairo_translate(cr, kC, at);
         }
         cairo_rectangle(cr, -70, -6.5, 140, 13);
-        baker::fillWith(cr, baker::linear(0, -6.5, 0, 6.5,
-                                          {Rgba{1, 1, 1, 0.98}, Rgba{1, 1, 1, 0.85},
-                                           Rgba{1, 0.95, 0.9, 0.7}}));
+        baker::fillWith(
+            cr, baker::linear(0, -6.5, 0, 6.5,
+                              {Rgba{1, 1, 1, 0.98}, Rgba{1, 1, 1, 0.85}, Rgba{1, 0.95, 0.9, 0.7}}));
         cairo_restore(cr);
     }
     cairo_restore(cr);
@@ -96,17 +98,17 @@ void drawColourBomb(Canvas& c, int colour) {
     cairo_fill(cr);
 }
 
+namespace {
+
 void eggPath(cairo_t* cr, double cx, double cy, double s) {
     cairo_new_sub_path(cr);
     cairo_move_to(cr, cx, cy - 1.0 * s);
     cairo_curve_to(cr, cx + 0.55 * s, cy - 1.0 * s, cx + 0.82 * s, cy - 0.1 * s, cx + 0.8 * s,
                    cy + 0.3 * s);
-    cairo_curve_to(cr, cx + 0.78 * s, cy + 0.78 * s, cx + 0.42 * s, cy + 1.0 * s, cx,
-                   cy + 1.0 * s);
+    cairo_curve_to(cr, cx + 0.78 * s, cy + 0.78 * s, cx + 0.42 * s, cy + 1.0 * s, cx, cy + 1.0 * s);
     cairo_curve_to(cr, cx - 0.42 * s, cy + 1.0 * s, cx - 0.78 * s, cy + 0.78 * s, cx - 0.8 * s,
                    cy + 0.3 * s);
-    cairo_curve_to(cr, cx - 0.82 * s, cy - 0.1 * s, cx - 0.55 * s, cy - 1.0 * s, cx,
-                   cy - 1.0 * s);
+    cairo_curve_to(cr, cx - 0.82 * s, cy - 0.1 * s, cx - 0.55 * s, cy - 1.0 * s, cx, cy - 1.0 * s);
     cairo_close_path(cr);
 }
 
@@ -116,8 +118,8 @@ void drawEgg(Canvas& c, int colour) {
     cairo_t* cr = c.cr();
     const PieceColour& col = pieceColour(colour);
     const PathFn shell = [](cairo_t* cr2) { eggPath(cr2, kC, kC + 2, 56); };
-    PieceColour pastel{col.word, col.base.mix(Rgba::hex(0xfff8ee), 0.62),
-                       Rgba::hex(0xffffff), col.base.mix(Rgba::hex(0x806050), 0.4)};
+    PieceColour pastel{col.word, col.base.mix(Rgba::hex(0xfff8ee), 0.62), Rgba::hex(0xffffff),
+                       col.base.mix(Rgba::hex(0x806050), 0.4)};
     glossyBody(c, shell, pastel, kC, kC + 2, 52, Gloss{true, 0.35, 2.2, false, false});
     cairo_save(cr);
     shell(cr);
@@ -141,8 +143,10 @@ void drawEgg(Canvas& c, int colour) {
     cairo_stroke(cr);
 }
 
+}  // namespace
+
 // Fly piece, frame f of its wing beat: a smaller body with two wings.
-void drawFly(Canvas& c, int colour, int frame) {
+void drawFlyPiece(Canvas& c, int colour, int frame) {
     cairo_t* cr = c.cr();
     const double lift = std::sin(frame * M_PI / 2) * 0.45;  // wing angle of this frame
     for (int side = -1; side <= 1; side += 2) {
@@ -157,8 +161,9 @@ void drawFly(Canvas& c, int colour, int frame) {
         };
         c.shadow(wing, 0, 3, 4, Rgba{0.1, 0.1, 0.3, 0.25});
         wing(cr);
-        baker::fillWith(cr, baker::linear(kC, kC - 50, kC, kC + 10,
-                                          {Rgba{1, 1, 1, 0.95}, Rgba::hex(0xd8f0ff, 0.75)}),
+        baker::fillWith(cr,
+                        baker::linear(kC, kC - 50, kC, kC + 10,
+                                      {Rgba{1, 1, 1, 0.95}, Rgba::hex(0xd8f0ff, 0.75)}),
                         true);
         baker::setSource(cr, Rgba::hex(0x6a8ab8, 0.9));
         cairo_set_line_width(cr, 2.2);
@@ -188,6 +193,8 @@ void drawFly(Canvas& c, int colour, int frame) {
     }
 }
 
+namespace {
+
 // Time bomb: the colour's silhouette with a clock face for the move count.
 void drawTimeBomb(Canvas& c, int colour) {
     cairo_t* cr = c.cr();
@@ -196,8 +203,9 @@ void drawTimeBomb(Canvas& c, int colour) {
     const PathFn dial = [](cairo_t* cr2) { baker::circle(cr2, kC, kC + 6, 27); };
     c.shadow(dial, 0, 2, 3, Rgba{0, 0, 0, 0.4});
     dial(cr);
-    baker::fillWith(cr, baker::radial(kC - 8, kC - 4, 2, kC, kC + 6, 28,
-                                      {Rgba::hex(0xffffff), Rgba::hex(0xf2ecf8), Rgba::hex(0xcfc4dc)}),
+    baker::fillWith(cr,
+                    baker::radial(kC - 8, kC - 4, 2, kC, kC + 6, 28,
+                                  {Rgba::hex(0xffffff), Rgba::hex(0xf2ecf8), Rgba::hex(0xcfc4dc)}),
                     true);
     baker::setSource(cr, col.dark);
     cairo_set_line_width(cr, 3.5);
@@ -226,8 +234,9 @@ void drawScoop(Canvas& c, int colour, int stage) {
     };
     c.shadow(cone, 0, 4, 5, Rgba{0.1, 0, 0.1, 0.35});
     cone(cr);
-    baker::fillWith(cr, baker::linear(kC - 30, 0, kC + 30, 0,
-                                      {Rgba::hex(0xf5c27a), Rgba::hex(0xe0a050), Rgba::hex(0xb87830)}));
+    baker::fillWith(cr,
+                    baker::linear(kC - 30, 0, kC + 30, 0,
+                                  {Rgba::hex(0xf5c27a), Rgba::hex(0xe0a050), Rgba::hex(0xb87830)}));
     cairo_save(cr);
     cone(cr);
     cairo_clip(cr);
@@ -297,16 +306,16 @@ void addPieces(baker::ArtBook& book) {
         book.add(kSym + "candy_1_" + n + ".png", kPiece, kPiece,
                  [colour](Canvas& c) { drawPiece(c, colour, kC, kC, 1); });
         book.add(kSym + "candy_2_" + n + ".png", kPiece, kPiece,
-                 [colour](Canvas& c) { drawStripes(c, colour, false); });
+                 [colour](Canvas& c) { drawLinePiece(c, colour, false); });
         book.add(kSym + "candy_3_" + n + ".png", kPiece, kPiece,
-                 [colour](Canvas& c) { drawStripes(c, colour, true); });
+                 [colour](Canvas& c) { drawLinePiece(c, colour, true); });
         book.add(kSym + "candy_4_" + n + ".png", kPiece, kPiece,
                  [colour](Canvas& c) { drawColourBomb(c, colour); });
         book.add(kSym + "candy_5_" + n + ".png", kPiece, kPiece,
                  [colour](Canvas& c) { drawEgg(c, colour); });
         for (int f = 0; f < 4; ++f) {
             book.add(kSym + "candy_6_" + n + "_" + std::to_string(f) + ".png", kPiece, kPiece,
-                     [colour, f](Canvas& c) { drawFly(c, colour, f); });
+                     [colour, f](Canvas& c) { drawFlyPiece(c, colour, f); });
         }
         book.add(kSym + "candy_7_" + n + ".png", kPiece, kPiece,
                  [colour](Canvas& c) { drawTimeBomb(c, colour); });

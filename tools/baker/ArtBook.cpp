@@ -19,7 +19,8 @@ void ArtBook::add(std::string name, double w, double h, DrawFn draw, bool trim, 
 void ArtBook::addEach(const std::string& pattern, int first, int last, double w, double h,
                       const std::function<void(Canvas&, int)>& draw, bool trim) {
     for (int v = first; v <= last; ++v) {
-        add(format(pattern.c_str(), v), w, h, [draw, v](Canvas& c) { draw(c, v); }, trim);
+        add(
+            format(pattern.c_str(), v), w, h, [draw, v](Canvas& c) { draw(c, v); }, trim);
     }
 }
 

@@ -28,8 +28,7 @@ struct PictureSpec {
 // other becomes a plain file (".png" or ".jpg").
 class ArtBook {
 public:
-    void add(std::string name, double w, double h, DrawFn draw, bool trim = true,
-             double scale = 0);
+    void add(std::string name, double w, double h, DrawFn draw, bool trim = true, double scale = 0);
     // For a name with one "%d": adds one picture per value, each drawn with it.
     void addEach(const std::string& pattern, int first, int last, double w, double h,
                  const std::function<void(Canvas&, int)>& draw, bool trim = true);

@@ -10,18 +10,18 @@ namespace baker {
 
 // What the command line asks for (see main.cpp for the options).
 struct BakeOptions {
-    std::string outDir;        // the finished tree; replaced as a whole
-    std::string assetsDir;     // assets/ of the source tree
-    std::string fontFile;      // the TTF the bitmap fonts are drawn from
-    std::string fontLicense;   // its licence, shipped beside it
-    std::string stampFile;     // touched after a good bake (the build's output)
-    std::string contactSheet;  // optional: every frame with its name
-    std::string piecesPicture; // optional: the six colours and their specials
-    bool grey = false;         // the contact sheet without colour
+    std::string outDir;         // the finished tree; replaced as a whole
+    std::string assetsDir;      // assets/ of the source tree
+    std::string fontFile;       // the TTF the bitmap fonts are drawn from
+    std::string fontLicense;    // its licence, shipped beside it
+    std::string stampFile;      // touched after a good bake (the build's output)
+    std::string contactSheet;   // optional: every frame with its name
+    std::string piecesPicture;  // optional: the six colours and their specials
+    bool grey = false;          // the contact sheet without colour
     bool pictures = true;
     bool fonts = true;
     bool sounds = true;
-    int jobs = 0;              // 0: one per core
+    int jobs = 0;  // 0: one per core
 };
 
 // Counts and problems of one bake, printed at the end.

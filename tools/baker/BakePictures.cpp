@@ -6,8 +6,8 @@
 #include "tools/baker/Parallel.h"
 
 #include <chrono>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>

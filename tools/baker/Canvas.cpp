@@ -254,7 +254,9 @@ void dropPath(cairo_t* cr, double cx, double cy, double s) {
     cairo_close_path(cr);
 }
 
-void setSource(cairo_t* cr, Rgba c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void setSource(cairo_t* cr, Rgba c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 namespace {
 void addStops(cairo_pattern_t* p, const std::vector<Rgba>& stops) {

@@ -20,7 +20,8 @@ cairo_surface_t* toSurface(const Image& img) {
         for (int x = 0; x < img.width; ++x) {
             const uint8_t* p = img.at(x, y);
             const uint32_t a = p[3];
-            row[x] = (a << 24) | ((p[0] * a / 255) << 16) | ((p[1] * a / 255) << 8) | (p[2] * a / 255);
+            row[x] =
+                (a << 24) | ((p[0] * a / 255) << 16) | ((p[1] * a / 255) << 8) | (p[2] * a / 255);
         }
     }
     cairo_surface_mark_dirty(s);
@@ -95,11 +96,10 @@ bool writeContactSheet(const DrawnFrames& drawn, const std::string& path, bool g
 
 bool writePiecesPicture(const DrawnFrames& drawn, const std::string& path, std::string* error) {
     // Rows: plain, horizontal line, vertical line, bomb, fly; one column per colour.
-    const char* rows[] = {"images/plist/tex_symbol/candy_1_%d.png",
-                          "images/plist/tex_symbol/candy_2_%d.png",
-                          "images/plist/tex_symbol/candy_3_%d.png",
-                          "images/plist/tex_symbol/candy_4_%d.png",
-                          "images/plist/tex_symbol/candy_6_%d_0.png"};
+    const char* rows[] = {
+        "images/plist/tex_symbol/candy_1_%d.png", "images/plist/tex_symbol/candy_2_%d.png",
+        "images/plist/tex_symbol/candy_3_%d.png", "images/plist/tex_symbol/candy_4_%d.png",
+        "images/plist/tex_symbol/candy_6_%d_0.png"};
     const int box = 72, pad = 6;
     const int w = 6 * box + 7 * pad, h = 5 * box + 6 * pad;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);

@@ -21,8 +21,7 @@ bool writeImage(const Image& img, const std::string& path, std::string* error) {
         }
         ok = stbi_write_jpg(path.c_str(), img.width, img.height, 3, rgb.data(), 88);
     } else {
-        ok = stbi_write_png(path.c_str(), img.width, img.height, 4, img.rgba.data(),
-                            img.width * 4);
+        ok = stbi_write_png(path.c_str(), img.width, img.height, 4, img.rgba.data(), img.width * 4);
     }
     if (!ok && error) *error = "cannot write " + path;
     return ok != 0;
@@ -59,8 +58,8 @@ Image crop(const Image& img, const PixelRect& r) {
 Image toGrey(const Image& img) {
     Image out = img;
     for (size_t i = 0; i + 3 < out.rgba.size(); i += 4) {
-        const uint8_t l = static_cast<uint8_t>(
-            0.299 * out.rgba[i] + 0.587 * out.rgba[i + 1] + 0.114 * out.rgba[i + 2] + 0.5);
+        const uint8_t l = static_cast<uint8_t>(0.299 * out.rgba[i] + 0.587 * out.rgba[i + 1] +
+                                               0.114 * out.rgba[i + 2] + 0.5);
         out.rgba[i] = out.rgba[i + 1] = out.rgba[i + 2] = l;
     }
     return out;

@@ -52,7 +52,8 @@ inline bool readManifest(const std::string& path, std::vector<std::string>* name
         const size_t hash = line.find('#');
         if (hash != std::string::npos) line.erase(hash);
         // Names may hold inner spaces ("word_amazing .png"): trim only the ends.
-        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
+            line.pop_back();
         size_t lead = 0;
         while (lead < line.size() && std::isspace(static_cast<unsigned char>(line[lead]))) ++lead;
         line.erase(0, lead);

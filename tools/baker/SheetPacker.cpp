@@ -24,9 +24,8 @@ std::vector<PageSize> pageLadder() {
         sizes.push_back({w, w / 2 >= 32 ? w / 2 : w});
         sizes.push_back({w, w});
     }
-    std::stable_sort(sizes.begin(), sizes.end(), [](const PageSize& a, const PageSize& b) {
-        return a.w * a.h < b.w * b.h;
-    });
+    std::stable_sort(sizes.begin(), sizes.end(),
+                     [](const PageSize& a, const PageSize& b) { return a.w * a.h < b.w * b.h; });
     return sizes;
 }
 

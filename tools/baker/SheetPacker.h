@@ -11,10 +11,10 @@ namespace baker {
 // the untrimmed picture.
 struct Frame {
     std::string name;
-    Image pixels;       // the kept rectangle
-    int sourceW = 0;    // untrimmed size in pixels
+    Image pixels;     // the kept rectangle
+    int sourceW = 0;  // untrimmed size in pixels
     int sourceH = 0;
-    double offsetX = 0; // centre of the kept rectangle from the untrimmed centre, y up
+    double offsetX = 0;  // centre of the kept rectangle from the untrimmed centre, y up
     double offsetY = 0;
 };
 

@@ -37,16 +37,24 @@ bool UiFont::load(const std::string& path, std::string* error) {
     return true;
 }
 
-const UiFont& UiFont::get() { return *gFont; }
+const UiFont& UiFont::get() {
+    return *gFont;
+}
 
 double UiFont::scaleFor(double size) const {
     return size / static_cast<double>(impl_->ascent - impl_->descent);
 }
 
-double UiFont::ascent(double size) const { return impl_->ascent * scaleFor(size); }
-double UiFont::descent(double size) const { return -impl_->descent * scaleFor(size); }
+double UiFont::ascent(double size) const {
+    return impl_->ascent * scaleFor(size);
+}
+double UiFont::descent(double size) const {
+    return -impl_->descent * scaleFor(size);
+}
 
-bool UiFont::hasGlyph(int cp) const { return stbtt_FindGlyphIndex(&impl_->info, cp) != 0; }
+bool UiFont::hasGlyph(int cp) const {
+    return stbtt_FindGlyphIndex(&impl_->info, cp) != 0;
+}
 
 double UiFont::advance(int cp, double size) const {
     int adv = 0, lsb = 0;

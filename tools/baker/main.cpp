@@ -143,12 +143,15 @@ int main(int argc, char** argv) {
         report.error(err);
     }
 
-    for (const auto& [what, n] : report.counts) std::fprintf(stderr, "  %-16s %d\n", what.c_str(), n);
+    for (const auto& [what, n] : report.counts)
+        std::fprintf(stderr, "  %-16s %d\n", what.c_str(), n);
     for (const auto& [what, s] : report.seconds)
         std::fprintf(stderr, "  %-16s %.2f s\n", (what + " time").c_str(), s);
-    std::fprintf(stderr, "  tree             %.2f MB in %.2f s\n", treeBytes(work) / 1048576.0, total);
+    std::fprintf(stderr, "  tree             %.2f MB in %.2f s\n", treeBytes(work) / 1048576.0,
+                 total);
     if (!report.errors.empty()) {
-        for (const std::string& e : report.errors) std::fprintf(stderr, "sweetfall-baker: %s\n", e.c_str());
+        for (const std::string& e : report.errors)
+            std::fprintf(stderr, "sweetfall-baker: %s\n", e.c_str());
         return 1;
     }
     if (everything) {
