@@ -1,0 +1,35 @@
+#pragma once
+
+#include "desktop/LaunchOptions.h"
+
+#include <functional>
+#include <ostream>
+
+namespace engine {
+class Scene;
+}
+
+namespace desktop {
+
+// Makes the first scene once the engine is up (window, renderer, audio,
+// files); null ends the run with an error.
+using SceneFactory = std::function<engine::Scene*(const LaunchOptions&)>;
+
+// The app's background and foreground, for the game to save and pause.
+struct AppHooks {
+    std::function<void()> didEnterBackground;
+    std::function<void()> willEnterForeground;
+};
+
+// Runs `sweetfall`: opens the window (or the offscreen surface with
+// --headless), installs the GL renderer and the audio engine, runs the scene
+// from `makeScene` and the frame loop until the window closes. Headless runs
+// `frames` frames of 1/60 s and writes the last one to the screenshot file.
+// Returns the process exit code; problems are reported on `err`.
+int runDesktopApp(const LaunchOptions& options, const SceneFactory& makeScene,
+                  const AppHooks& hooks, std::ostream& out, std::ostream& err);
+
+// Points Files at the asset tree and the data folder the options name.
+void configureFiles(const LaunchOptions& options);
+
+}  // namespace desktop

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace desktop {
+
+// What the command line asks of `sweetfall` (docs: the command-line contract):
+//   sweetfall [--data-dir DIR] [--window WxH] [--level N] [--assets DIR]
+//   sweetfall --headless [--frames N] [--screenshot FILE.png] [...]
+//   sweetfall --headless-demo [--nodes N]
+struct LaunchOptions {
+    std::string dataDir;   // the store's folder; empty: the default data folder
+    std::string assetDir;  // the asset tree; empty: $SWEETFALL_ASSETS, else the baked tree
+    int windowWidth = 480;
+    int windowHeight = 800;
+    int level = 0;           // 0: none asked; the game starts where it would
+    bool headless = false;   // no display: SDL's offscreen driver
+    int frames = 60;         // headless: frames of 1/60 s to run
+    std::string screenshot;  // headless: where the last frame goes (PNG)
+    bool headlessDemo = false;
+    int demoNodes = 300;
+    bool help = false;
+};
+
+// False, with one line in `error`, for an unknown option, a missing value or
+// a value out of range.
+bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, std::string& error);
+
+const char* launchUsage();
+
+}  // namespace desktop
