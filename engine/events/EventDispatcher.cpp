@@ -19,10 +19,7 @@ void EventDispatcher::addListenerWithSceneGraphPriority(EventListener* listener,
     }
     listener->node_ = node;
     listener->fixedPriority_ = 0;
-    listener->registered_ = true;
-    listener->order_ = nextOrder_++;
-    listener->retain();
-    listeners_.push_back(listener);
+    enlist(listener);
 }
 
 void EventDispatcher::addListenerWithFixedPriority(EventListener* listener, int priority) {
@@ -32,8 +29,15 @@ void EventDispatcher::addListenerWithFixedPriority(EventListener* listener, int 
     }
     listener->node_ = nullptr;
     listener->fixedPriority_ = priority;
+    enlist(listener);
+}
+
+void EventDispatcher::enlist(EventListener* listener) {
     listener->registered_ = true;
     listener->order_ = nextOrder_++;
+    // Removed during a dispatch and added again before the purge: it is still
+    // listed (and retained) once, and must stay listed once.
+    if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) return;
     listener->retain();
     listeners_.push_back(listener);
 }
@@ -118,6 +122,11 @@ std::vector<EventListener*> EventDispatcher::orderedListeners() {
 }
 
 void EventDispatcher::touchBegan(int id, Vec2 location) {
+    // A began for a touch that is still down means its end was lost (a mouse
+    // released outside the window): cancel the old one, so its claimers are not
+    // handed a touch they never claimed.
+    auto old = touches_.find(id);
+    if (old != touches_.end()) finishTouch(id, old->second->getLocation(), Phase::Cancelled);
     if (!enabled_) return;
     auto& slot = touches_[id];
     slot = std::make_unique<Touch>(id, location);

@@ -45,6 +45,7 @@ public:
 private:
     enum class Phase { Moved, Ended, Cancelled };
 
+    void enlist(EventListener* listener);
     std::vector<EventListener*> orderedListeners();
     void finishTouch(int id, Vec2 location, Phase phase);
     void dispatchKey(KeyCode code, bool pressed);
