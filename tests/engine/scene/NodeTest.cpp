@@ -454,8 +454,8 @@ TEST(NodeVisit, DrawsBackChildrenThenTheNodeThenFrontChildren) {
 // ---- life-cycle ----
 
 TEST(NodeLifeCycle, AddingASubtreeToARunningParentEntersItParentFirst) {
+    EventLog log;  // outlives the harness, whose reset still logs
     HeadlessHarness harness;
-    EventLog log;
     Scene* scene = test_support::runEmptyScene();
     harness.runFrames(2);
     auto* parent = TracedNode::create("p", &log);
