@@ -46,7 +46,7 @@ public:
     // First direct child with that tag / name, or null.
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
-    // Depth-first search below this node (children before grandchildren).
+    // Search below this node, level by level: children before grandchildren.
     Node* findDescendantByName(const std::string& name) const;
     template <typename T>
     T* getChildByName(const std::string& name) const {
