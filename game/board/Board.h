@@ -1,0 +1,236 @@
+#pragma once
+
+#include "engine/base/RefPtr.h"
+#include "engine/events/EventListener.h"
+#include "engine/math/Geometry.h"
+#include "engine/scene/Scene.h"
+#include "game/board/Grid.h"
+#include "game/board/List.h"
+#include "game/pieces/CandyAndTargetID.h"
+
+#include <functional>
+#include <vector>
+
+namespace engine {
+class ClippingNode;
+}  // namespace engine
+
+class BearCandySprite;
+class BoosterBar;
+class CakeSprite;
+class CandyList;
+class CandySource;
+class CandySprite;
+class Cell;
+class Level;
+class SpawnManager;
+
+// Z-orders of the board's layers, bottom to top.
+enum BoardLayerZ : int {
+    kZOutline = 4,
+    kZCells = 5,
+    kZMarks = 6,
+    kZCloth = 9,
+    kZBears = 10,
+    kZJelly = 11,
+    kZEffects = 14,
+    kZPieces = 15,
+    kZOil = 16,
+    kZLocks = 17,
+    kZTop = 20,
+    kZMask = 21,
+    kZScores = 22,
+};
+
+// What the board is doing; touches are taken while waiting or with a booster.
+enum BoardPhase : int {
+    kPhaseSetUp = 1,
+    kPhaseOver = 5,
+    kPhaseBlocked = 6,
+    kPhaseWaiting = 11,
+    kPhaseBooster = 12,
+    kPhaseMechanics = 14,
+};
+
+// The layer on which a level is played: the grid of the level's cells, the
+// pieces standing in them, the decoration layers, the match rules, and the
+// touch handling that turns drags into swaps. The rules (matching, swap
+// legality) read the grid and answer without touching nodes; animations are
+// separate steps. One board at a time, reachable through _instance.
+class Board : public engine::Layer {
+public:
+    static Board* _instance;
+    static Board* getInstance() { return _instance; }
+
+    static Board* create();
+
+    // ---- geometry ----
+    // s = 0.4 × min(by columns, by rows); sizes outside the table give 0.
+    static float pieceScaleFor(int rows, int cols);
+    static constexpr float kPictureSize = 128;
+
+    // ---- grid and set-up ----
+    Level* level = nullptr;
+    int rows = 0, cols = 0;
+    Cell* cellGrid[kGridCells] = {};
+    CandySprite* pieceGrid[kGridCells] = {};
+    Cell* columnCells[kMaxRows][kMaxCols] = {};  // [rank from the bottom][column]
+    int columnCellCount[kMaxCols] = {};
+    List<CandySource*> sources{8};
+    List<BearCandySprite*> bears{8};
+    List<CakeSprite*> cakes{8};
+    float originX = 0, originY = 0;
+    engine::Size cellSize;
+    float pieceScale = 0;
+    SpawnManager* spawnManager = nullptr;
+    bool hasTutorial = false;
+    bool tutorialShown = false;
+    bool setUp = false;
+
+    // Layers (children of contentNode, z-orders above).
+    engine::Node* contentNode = nullptr;
+    engine::Node* outlineLayer = nullptr;
+    engine::Node* cellLayer = nullptr;
+    engine::Node* markLayer = nullptr;
+    engine::Node* clothLayer = nullptr;
+    engine::Node* bearLayer = nullptr;
+    engine::Node* jellyLayer = nullptr;
+    engine::Node* effectLayer = nullptr;
+    engine::Node* pieceHolder = nullptr;
+    engine::ClippingNode* candyLayer = nullptr;  // the pieces; clipped by the cell layer
+    engine::Node* oilLayer = nullptr;
+    engine::Node* lockLayer = nullptr;
+    engine::Node* flyLayer = nullptr;  // the top layer: walls, pieces in flight
+    engine::Node* maskLayer = nullptr;
+    engine::Node* scoreLayer = nullptr;
+
+    // ---- turn state ----
+    int phase = kPhaseWaiting;
+    bool boardActive = false;
+    float busyTime = 0;
+    float idleTime = 0;
+    bool hintChecked = false;
+    List<CandyList*> pendingLists{16};
+    int turnScore = 0;
+    int lastGroupSize = 0;
+    bool moveMade = false;
+    bool mechanicsDue = false;
+    bool ghostsDue = false;
+    bool lowMovesWarned = false;
+    bool bonusStarted = false;
+    BoosterBar* boosterBar = nullptr;
+    int dropItemsOnBoard = 0;
+
+    // ---- input ----
+    IntVec2 touchPos{-1, -1};
+    engine::Vec2 touchStart;
+    CandySprite* selectedPiece = nullptr;
+    CandySprite* swapPartner = nullptr;
+    bool tapArmed = false;
+    Cell* lastTappedCell = nullptr;
+    Cell* boosterCell = nullptr;
+
+    // ---- match flags of the configuration being examined ----
+    bool isFive[kGridCells] = {};
+    bool isBomb[kGridCells] = {};
+    bool isHLine[kGridCells] = {};
+    bool isVLine[kGridCells] = {};
+    bool isFly[kGridCells] = {};
+    bool isNormal[kGridCells] = {};
+    bool checkPath[kGridCells] = {};  // cells visited by the flood fill
+
+    // ---- set-up ----
+    bool initWithLevel(Level* playing);
+    void initFill();
+    void setBorders();
+    Cell* getHolePair(int row, int col);
+    CandySprite* addNewCandy(int row, int col, CandyAndTargetID id, int value);
+    void addChildCandy(CandySprite* piece);
+    // The board keeps the caller's reference of every piece it puts up, until
+    // it lets go of the piece or is destroyed itself.
+    void adoptPiece(CandySprite* piece);
+
+    // ---- grid queries ----
+    bool getInBoardPos(engine::Vec2 point, IntVec2* pos) const;
+    Cell* getTouchCell(float x, float y) const;
+    bool getNeighborPos(IntVec2 pos, Direction dir, IntVec2* out) const;
+    static Direction getDirection(engine::Vec2 drag);
+    Cell* cellAt(int row, int col) const;
+    CandySprite* pieceAt(int row, int col) const;
+    engine::Vec2 cellCenter(int row, int col) const;
+    // The highest state among the pieces of the grid; 0 when all are idle.
+    int getWholeCandyState() const;
+    // Still (every piece idle) and nothing queued.
+    bool isSettled() const;
+    // A drop item stands on the board or waits in a spawner's reserve.
+    bool bExistDropItem() const;
+
+    // ---- matching ----
+    bool isKernelMatching(int row, int col, bool& five, bool& bomb, bool& hLine, bool& vLine,
+                          bool& fly, bool& normal);
+    bool isKernelMatching(int row, int col);
+    void composeMatchingKernel();
+    void clearMatchFlags();
+    void resetCheckPath();
+    void findSamePath(int row, int col, CandyList* group);
+    void removeUnnessaryItems(CandyList* group);
+    int canBeBroken(IntVec2 start, CandyList* group, bool unusedFlag = false,
+                    int* unusedOut = nullptr);
+    // The board-wide scan on a settled board: every group found is appended to
+    // pendingLists. Returns how many were appended.
+    int findMatchesOnBoard();
+    bool hasMatchFlag(int row, int col) const;
+    // Deletes every queued list.
+    void clearPendingLists();
+
+    // ---- swapping ----
+    int canSwapCandies(IntVec2 pos, Direction dir, CandySprite** partner, bool commit,
+                       bool pairFlag, int* unused = nullptr);
+    void swapCandiesInternal(CandySprite* a, CandySprite* b);
+    void playSwapAnimation(CandySprite* a, CandySprite* b, std::function<void()> done);
+    void playNoSwapAnimation(CandySprite* a, CandySprite* b, std::function<void()> done);
+    void playNoMoveAnimation(CandySprite* piece);
+    void playMergeAnimation(CandySprite* a, CandySprite* b, std::function<void()> done);
+    void afterPlaySwap(CandySprite* a, CandySprite* b);
+    // The special-pair code 2–17 of moved piece a and neighbour b, or 0.
+    static int specialPairCode(int a, int b);
+
+    // ---- touch ----
+    bool onTouchBegan(engine::Touch* touch);
+    void onTouchMoved(engine::Touch* touch);
+    void onTouchEnded(engine::Touch* touch) {}
+
+    // ---- hooks into the parts of the game built later ----
+    // Goal dialog at the start; calls `closed` when it goes (for now: next frame).
+    void showGameStartAnimation(std::function<void()> closed);
+    void setTutMask(bool on) {}
+    void clearHints(bool all) {}
+    void composeConveyorList() {}
+    void addBonusBoosterItem() {}
+    void initCakes() {}
+    bool canUseBooster() { return false; }
+    bool useBooster() { return false; }
+    // A used booster: the bar's count, the stored count and the bar's selection.
+    void consumeSelectedBooster() {}
+
+    void onEnterTransitionDidFinish() override;
+    // The frame step. For now it counts the timers down; resolving, refilling
+    // and the end of the level come with the turn cycle.
+    void update(float dt) override;
+
+protected:
+    Board();
+    ~Board() override;
+
+private:
+    bool pieceAvailable(int row, int col) const;
+    void placeBear(Cell* cell);
+    void decorateCell(Cell* cell);
+    void takeTutorialMaskDown();
+    void queueSingle(CandySprite* piece, bool pairFlag);
+    void onSwapCommitted(CandySprite* a, CandySprite* b, bool pair);
+
+    std::vector<CandySprite*> adopted_;
+    bool bearMarks_[kGridCells] = {};
+    engine::RefPtr<engine::TouchListener> touchListener_;
+};

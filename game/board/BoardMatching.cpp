@@ -1,0 +1,178 @@
+// Match detection: the per-cell kernel, the flood fill, pruning, group creation
+// and the board-wide scan. Everything here reads the grid and the turn states
+// of pieces; nothing touches a node.
+#include "game/board/Board.h"
+
+#include "game/board/CandyList.h"
+#include "game/board/Cell.h"
+#include "game/pieces/CandySprite.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+bool matchable(const CandySprite* piece) {
+    return isMatchableId(piece->type) && colorOf(piece->type) != 0;
+}
+
+}  // namespace
+
+bool Board::pieceAvailable(int row, int col) const {
+    const CandySprite* piece = pieceAt(row, col);
+    return piece && piece->state == CandySprite::Idle && !piece->reserved;
+}
+
+bool Board::hasMatchFlag(int row, int col) const {
+    const int i = gridIndex(row, col);
+    return isFive[i] || isBomb[i] || isHLine[i] || isVLine[i] || isFly[i] || isNormal[i];
+}
+
+bool Board::isKernelMatching(int row, int col, bool& five, bool& bomb, bool& hLine, bool& vLine,
+                             bool& fly, bool& normal) {
+    if (!pieceAvailable(row, col) || !matchable(pieceAt(row, col))) return false;
+    const int k = colorOf(pieceAt(row, col)->type);
+    auto same = [this, k](int r, int c) {
+        if (!pieceAvailable(r, c)) return false;
+        const CandySprite* piece = pieceAt(r, c);
+        return matchable(piece) && colorOf(piece->type) == k;
+    };
+    auto run = [&same, row, col](int dr, int dc) {
+        int n = 0;
+        while (same(row + dr * (n + 1), col + dc * (n + 1))) ++n;
+        return n;
+    };
+    const int up = run(-1, 0), down = run(1, 0), left = run(0, -1), right = run(0, 1);
+    const int vertical = up + down, horizontal = left + right;
+
+    if ((left >= 2 && right >= 2) || (up >= 2 && down >= 2)) five = true;
+    if (horizontal >= 2) {
+        if (vertical >= 2) bomb = true;
+        if (horizontal >= 3) vLine = true;
+        if (vertical >= 3) hLine = true;
+        normal = true;
+    } else if (vertical >= 3) {
+        hLine = true;
+        normal = true;
+    } else if (vertical >= 2) {
+        normal = true;
+    }
+
+    // A 2 × 2 square of one colour with this cell as a corner.
+    if ((up >= 1 && left >= 1 && same(row - 1, col - 1)) ||
+        (up >= 1 && right >= 1 && same(row - 1, col + 1)) ||
+        (down >= 1 && left >= 1 && same(row + 1, col - 1)) ||
+        (down >= 1 && right >= 1 && same(row + 1, col + 1)))
+        fly = true;
+
+    return five || bomb || hLine || vLine || fly || normal;
+}
+
+bool Board::isKernelMatching(int row, int col) {
+    bool five = false, bomb = false, hLine = false, vLine = false, fly = false, normal = false;
+    return isKernelMatching(row, col, five, bomb, hLine, vLine, fly, normal);
+}
+
+void Board::composeMatchingKernel() {
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const int i = gridIndex(r, c);
+            isKernelMatching(r, c, isFive[i], isBomb[i], isHLine[i], isVLine[i], isFly[i],
+                             isNormal[i]);
+        }
+}
+
+void Board::clearMatchFlags() {
+    for (bool* table : {isFive, isBomb, isHLine, isVLine, isFly, isNormal})
+        std::fill(table, table + kGridCells, false);
+}
+
+void Board::resetCheckPath() {
+    std::fill(std::begin(checkPath), std::end(checkPath), false);
+}
+
+void Board::findSamePath(int row, int col, CandyList* group) {
+    if (!pieceAvailable(row, col) || !matchable(pieceAt(row, col))) return;
+    const int k = colorOf(pieceAt(row, col)->type);
+    // Depth first: up, down and left, then right.
+    auto visit = [this, group, k](auto&& self, int r, int c) -> void {
+        if (!pieceAvailable(r, c) || checkPath[gridIndex(r, c)]) return;
+        CandySprite* piece = pieceAt(r, c);
+        if (!matchable(piece) || colorOf(piece->type) != k) return;
+        checkPath[gridIndex(r, c)] = true;
+        group->add(piece);
+        self(self, r - 1, c);
+        self(self, r + 1, c);
+        self(self, r, c - 1);
+        self(self, r, c + 1);
+    };
+    visit(visit, row, col);
+}
+
+void Board::removeUnnessaryItems(CandyList* group) {
+    List<CandySprite*>& members = group->pieces;
+    int kept = members.empty() ? 0 : 1;
+    for (int i = 1; i < members.count(); ++i) {
+        CandySprite* piece = members[i];
+        const Cell* cell = piece ? piece->cell : nullptr;
+        if (!cell || hasMatchFlag(cell->row, cell->col)) members[kept++] = piece;
+    }
+    while (members.count() > kept) members.removeLast();
+}
+
+int Board::canBeBroken(IntVec2 start, CandyList* group, bool, int*) {
+    CandySprite* piece = pieceAt(start.row, start.col);
+    if (!piece || piece->reserved || !matchable(piece) || !hasMatchFlag(start.row, start.col))
+        return 0;
+    findSamePath(start.row, start.col, group);
+    removeUnnessaryItems(group);
+    for (CandySprite* member : group->pieces)
+        if (member) member->reserved = true;
+
+    const int i = gridIndex(start.row, start.col);
+    if (isFive[i])
+        group->convertTo = ToRainbow;
+    else if (isBomb[i])
+        group->convertTo = ToBomb;
+    else if (isHLine[i])
+        group->convertTo = ToHorizontalLine;
+    else if (isVLine[i])
+        group->convertTo = ToVerticalLine;
+    else if (isFly[i])
+        group->convertTo = ToFly;
+    else
+        group->convertTo = NoConversion;
+    return group->pieces.count();
+}
+
+int Board::findMatchesOnBoard() {
+    clearMatchFlags();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            if (CandySprite* piece = pieceAt(r, c)) piece->reserved = false;
+    resetCheckPath();
+    composeMatchingKernel();
+
+    // Higher-ranked shapes start their groups first, so the special piece is
+    // made where the best shape is.
+    const bool* passes[][2] = {
+        {isFive, nullptr}, {isBomb, nullptr},   {isHLine, isVLine},
+        {isFly, nullptr},  {isNormal, nullptr},
+    };
+    int found = 0;
+    for (const auto& pass : passes) {
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                const int i = gridIndex(r, c);
+                const CandySprite* piece = pieceAt(r, c);
+                if (!piece || piece->reserved) continue;
+                if (!pass[0][i] && !(pass[1] && pass[1][i])) continue;
+                auto* group = new CandyList();
+                canBeBroken({r, c}, group);
+                pendingLists.add(group);
+                ++found;
+            }
+        }
+    }
+    return found;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "game/pieces/CandySprite.h"
+
+// A hard stone (101–104): only its last layer gives way to neighbour hits.
+class HardStoneCandySprite : public CandySprite {
+public:
+    bool isExplodableByNeighbor() override { return type == HardStone1; }
+
+protected:
+    HardStoneCandySprite() : CandySprite(PieceClass::HardStone) {}
+
+private:
+    friend class SpawnManager;
+};

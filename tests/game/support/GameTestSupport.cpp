@@ -1,0 +1,115 @@
+#include "game/support/GameTestSupport.h"
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/scene/Director.h"
+#include "engine/sprites/SpriteFrame.h"
+#include "engine/sprites/SpriteFrameCache.h"
+#include "game/level/LevelManager.h"
+#include "game/pieces/CandySpriteNames.h"
+#include "game/pieces/SpawnManager.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace game_test {
+namespace {
+
+// Board decoration frames are not registered, so their sprites warn; keep the
+// warnings off stderr (capture sinks still see every line).
+class QuietLog : public ::testing::Environment {
+public:
+    void SetUp() override { engine::Log::setMinLevel(engine::LogLevel::Error); }
+    void TearDown() override {
+        if (SpawnManager* spawner = SpawnManager::getInstance()) spawner->clear();
+    }
+};
+const auto* const kQuietLog = ::testing::AddGlobalTestEnvironment(new QuietLog());
+
+}  // namespace
+
+TempAssets::TempAssets() {
+    char pattern[] = "/tmp/sweetfall-game-XXXXXX";
+    if (const char* made = mkdtemp(pattern)) root_ = made;
+    previousRoot_ = engine::Files::shared().assetRoot();
+    engine::Files::shared().setAssetRoot(root_);
+}
+
+TempAssets::~TempAssets() {
+    engine::Files::shared().setAssetRoot(previousRoot_);
+    std::error_code ec;
+    if (!root_.empty()) std::filesystem::remove_all(root_, ec);
+}
+
+void TempAssets::write(const std::string& name, const std::string& text) const {
+    const std::filesystem::path path = std::filesystem::path(root_) / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+void TempAssets::loadCatalogue(const std::string& text) const {
+    write(LevelManager::kCatalogueFile, text);
+    LevelManager::getInstance()->load();
+}
+
+void registerPieceFrames() {
+    auto add = [](const char* name) {
+        const size_t n = std::strlen(name);
+        if (n < 4 || std::strcmp(name + n - 4, ".png") != 0) return;
+        if (engine::SpriteFrameCache::shared().hasSpriteFrame(name)) return;
+        engine::SpriteFrameCache::shared().addSpriteFrame(
+            engine::SpriteFrame::create("test-sheet.png", engine::Rect(0, 0, 128, 128), false, {},
+                                        engine::Size(128, 128)),
+            name);
+    };
+    for (const char* name : szCandySpriteNames) add(name);
+    add("images/plist/candy/candy_bg_01.png");
+}
+
+BoardFixture::BoardFixture(const std::string& text, const TextBoardOptions& options, bool running) {
+    registerPieceFrames();
+    std::string error;
+    level = TextBoard::buildLevel(text, options, &error);
+    if (!level) {
+        ADD_FAILURE() << "bad text board: " << error;
+        level = std::make_unique<Level>();
+    }
+    board = Board::create();
+    keep_ = board;
+    if (!board->initWithLevel(level.get())) ADD_FAILURE() << "board set-up failed";
+    if (!running) return;
+    scene_ = engine::Scene::create();
+    engine::Node* wrapper = engine::Node::create();
+    wrapper->setPosition(240, 380);
+    scene_->addChild(wrapper);
+    wrapper->addChild(board);
+    board->setPosition(0, 0);
+    engine::Director::getInstance().runWithScene(scene_.get());
+}
+
+BoardFixture::~BoardFixture() {
+    engine::Director::getInstance().reset();
+    scene_.reset();
+    keep_.reset();
+    engine::AutoreleasePool::current().drain();
+}
+
+bool BoardFixture::waitForPlay() {
+    return harness.runUntil(
+        [this] { return board->phase == kPhaseWaiting && board->busyTime <= 0; }, 5);
+}
+
+engine::Vec2 BoardFixture::touchPoint(int row, int col) const {
+    return board->convertToWorldSpace(board->cellCenter(row, col));
+}
+
+std::string BoardFixture::text() const {
+    return TextBoard::normalize(TextBoard::print(*board));
+}
+
+}  // namespace game_test

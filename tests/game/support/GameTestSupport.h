@@ -1,0 +1,73 @@
+#pragma once
+
+// Shared fixtures of the game suites: a temporary asset folder holding a level
+// catalogue, the piece frames the sheets would provide, and a board built from
+// a text board inside a running scene laid out like the game scene's.
+
+#include "engine/base/RefPtr.h"
+#include "engine/math/Geometry.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/HeadlessHarness.h"
+#include "game/board/Board.h"
+#include "game/board/TextBoard.h"
+#include "game/level/Level.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game_test {
+
+// A fresh folder under /tmp used as the asset root while it lives; removed
+// with its contents afterwards, and the previous asset root restored.
+class TempAssets {
+public:
+    TempAssets();
+    ~TempAssets();
+    TempAssets(const TempAssets&) = delete;
+    TempAssets& operator=(const TempAssets&) = delete;
+
+    // Writes `text` to <root>/<name>, making folders as needed.
+    void write(const std::string& name, const std::string& text) const;
+    // Writes the catalogue and has the level manager read it again.
+    void loadCatalogue(const std::string& text) const;
+    const std::string& root() const { return root_; }
+
+private:
+    std::string root_;
+    std::string previousRoot_;
+};
+
+// Puts a 128 × 128 frame into the sprite-frame cache for every ".png" name of
+// the piece picture table (and the piece background), as the sheets would.
+void registerPieceFrames();
+
+// A board made from a text board. With `running` the board sits in a running
+// scene the way the game scene holds it (in a wrapper at (240, 380)), so its
+// touch listener and frame step work; otherwise it is only built.
+class BoardFixture {
+public:
+    explicit BoardFixture(const std::string& text, const TextBoardOptions& options = {},
+                          bool running = false);
+    ~BoardFixture();
+    BoardFixture(const BoardFixture&) = delete;
+    BoardFixture& operator=(const BoardFixture&) = delete;
+
+    // Runs frames until the goal dialog has gone and the set-up wait is over.
+    bool waitForPlay();
+    // The design-space point of a cell's centre (where a finger would touch it).
+    engine::Vec2 touchPoint(int row, int col) const;
+    CandySprite* piece(int row, int col) const { return board->pieceAt(row, col); }
+    // The board as text, normalised.
+    std::string text() const;
+
+    engine::HeadlessHarness harness;
+    std::unique_ptr<Level> level;
+    Board* board = nullptr;
+
+private:
+    engine::RefPtr<engine::Scene> scene_;
+    engine::RefPtr<Board> keep_;
+};
+
+}  // namespace game_test
