@@ -59,7 +59,9 @@ void Scheduler::schedule(Callback callback, Node* target, float interval, int re
     timer->target = target;
     timer->key = key;
     timer->callback = std::move(callback);
-    timer->interval = std::max(0.f, interval);
+    // An interval within float rounding of zero could never be paid off (the
+    // firing loop would not end): it means every tick, like 0.
+    timer->interval = interval > kTimeEpsilon ? interval : 0.f;
     timer->repeat = repeat;
     timer->delay = std::max(0.f, delay);
     timer->delayDone = timer->delay <= 0;

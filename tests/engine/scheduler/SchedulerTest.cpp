@@ -218,6 +218,21 @@ INSTANTIATE_TEST_SUITE_P(
                       DelayRepeatCase{"OnceAfterDelay", 0.f, 0, 1.f, {60}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An interval too small to tell from float rounding means "as often as the
+// frames come": once per tick, never a loop that cannot end.
+class TimerTinyInterval : public SchedulerTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(TimerTinyInterval, FiresOncePerTick) {
+    Node* node = add("timed");
+    int fires = 0;
+    node->schedule([&](float) { ++fires; }, GetParam(), "tiny");
+    harness_.runFrames(5);
+    harness_.runFrames(1, 2.f);
+    EXPECT_EQ(fires, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Intervals, TimerTinyInterval, ::testing::Values(1e-12f, 1e-7f, 9e-6f));
+
 TEST_F(SchedulerTest, ScheduleOnceFiresOnceAfterItsDelay) {
     Node* node = add("timed");
     std::vector<std::pair<uint64_t, float>> calls;
