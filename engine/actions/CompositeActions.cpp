@@ -227,7 +227,9 @@ void RepeatForever::stop() {
 void RepeatForever::step(float dt) {
     if (!inner_ || !target_) return;
     const float d = inner_->getDuration();
-    if (d <= 0) {
+    // A loop within float rounding of zero could never use up the time (the loop
+    // below would not end): run it once per step, like an instant one.
+    if (d <= kTimeEpsilon) {
         inner_->update(1.f);
         inner_->stop();
         if (target_) inner_->startWithTarget(target_);

@@ -140,6 +140,22 @@ TEST_F(CompositeActions, RepeatForeverRestartsItsActionFromTheCurrentState) {
     EXPECT_NEAR(node_->getPositionX(), 135, 1e-3);
 }
 
+// A loop shorter than float rounding can tell from zero (a duration computed from
+// a tiny distance) runs once per frame, like an instant loop, instead of hanging.
+class RepeatForeverTiny : public CompositeActions, public ::testing::WithParamInterface<float> {};
+
+TEST_P(RepeatForeverTiny, RunsOneLoopPerFrame) {
+    int loops = 0;
+    node_->runAction(RepeatForever::create(Sequence::create(
+        {MoveBy::create(GetParam(), {1, 0}), CallFunc::create([&] { ++loops; })})));
+    harness_.runFrames(4);
+    harness_.runFrames(1, 3.f);
+    EXPECT_EQ(loops, 5);
+    EXPECT_EQ(node_->getPositionX(), 5.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Durations, RepeatForeverTiny, ::testing::Values(0.f, 1e-12f, 5e-6f));
+
 TEST_F(CompositeActions, SpeedScalesTheTimeOfItsAction) {
     Speed* fast = Speed::create(MoveTo::create(0.2f, {10, 0}), 2.f);
     node_->runAction(fast);
