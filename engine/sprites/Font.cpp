@@ -152,7 +152,10 @@ BitmapFont* BitmapFont::createWithText(const std::string& text, const std::strin
         }
         // info, chars, kernings and unknown tags carry nothing we use.
     }
-    if (!haveCommon) return fail(lineNo, "no 'common' line");
+    if (!haveCommon) {
+        Log::error("BitmapFont: '" + fntPath + "' has no 'common' line");
+        return nullptr;
+    }
     for (size_t i = 0; i < pageFiles.size(); ++i) {
         if (pageFiles[i].empty()) return fail(lineNo, "page " + std::to_string(i) + " has no file");
         font->pages_.push_back(TextureCache::shared().addImage(pageFiles[i]));
