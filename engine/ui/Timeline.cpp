@@ -1,0 +1,283 @@
+#include "engine/ui/Timeline.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/NodePath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace engine {
+namespace {
+
+// dt × 60 lands a hair under 1 for some frame times; this much short still counts.
+constexpr float kFrameEpsilon = 1e-4f;
+
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
+
+// A picture by frame name, or else by file, without the sprite's log line
+// repeated for every key of a missing one.
+void showPicture(Node* node, const std::string& picture) {
+    if (auto* image = dynamic_cast<ImageView*>(node)) {
+        if (image->getPicture() != picture) image->loadTexture(picture);
+        return;
+    }
+    auto* sprite = dynamic_cast<Sprite*>(node);
+    if (!sprite || sprite->setSpriteFrame(picture)) return;
+    Sprite* fromFile = Sprite::create(picture);
+    if (fromFile->getSpriteFrame()) sprite->setSpriteFrame(fromFile->getSpriteFrame());
+}
+
+}  // namespace
+
+Timeline::Timeline(std::shared_ptr<const TimelineData> data) : data_(std::move(data)) {}
+
+Timeline* Timeline::create() {
+    return create(TimelineData{});
+}
+
+Timeline* Timeline::create(TimelineData data) {
+    auto* timeline = new Timeline(std::make_shared<const TimelineData>(std::move(data)));
+    timeline->autorelease();
+    return timeline;
+}
+
+Timeline* Timeline::clone() const {
+    auto* timeline = new Timeline(data_);
+    timeline->setTag(getTag());
+    timeline->autorelease();
+    return timeline;
+}
+
+Timeline* Timeline::attachedTo(const Node* node) {
+    return node ? dynamic_cast<Timeline*>(node->getActionByTag(node->getTag())) : nullptr;
+}
+
+// ---- playing ----
+
+int Timeline::clampFrame(int frame, const char* what) const {
+    const int last = data_->duration;
+    if (frame >= 0 && frame <= last) return frame;
+    Log::warning(std::string("Timeline: ") + what + " frame " + std::to_string(frame) +
+                 " is outside 0.." + std::to_string(last));
+    return std::clamp(frame, 0, last);
+}
+
+void Timeline::gotoFrameAndPlay(int start, bool loop) {
+    startPlay(start, data_->duration, loop, "");
+}
+
+void Timeline::gotoFrameAndPlay(int start, int end, bool loop) {
+    startPlay(start, end, loop, "");
+}
+
+bool Timeline::play(const std::string& name, bool loop) {
+    const AnimationInfo* info = getAnimation(name);
+    if (!info) {
+        Log::warning("Timeline: no animation named '" + name + "'");
+        return false;
+    }
+    startPlay(info->start, info->end, loop, name);
+    return true;
+}
+
+void Timeline::startPlay(int start, int end, bool loop, const std::string& name) {
+    start = clampFrame(start, "start");
+    end = clampFrame(end, "end");
+    if (end < start) {
+        Log::warning("Timeline: end frame " + std::to_string(end) + " is before start frame " +
+                     std::to_string(start));
+        end = start;
+    }
+    start_ = current_ = start;
+    end_ = end;
+    // A loop of no length would never move on.
+    loop_ = loop && end > start;
+    playing_ = true;
+    paused_ = false;
+    positioned_ = true;
+    frameTime_ = 0;
+    ++generation_;
+    playingName_ = name;
+    applyFrame(current_, true);
+}
+
+void Timeline::gotoFrameAndPause(int frame) {
+    current_ = clampFrame(frame, "pause");
+    playing_ = false;
+    paused_ = false;
+    positioned_ = true;
+    frameTime_ = 0;
+    ++generation_;
+    playingName_.clear();
+    applyFrame(current_, true);
+}
+
+void Timeline::pause() {
+    if (!playing_) return;
+    playing_ = false;
+    paused_ = true;
+}
+
+void Timeline::resume() {
+    if (!paused_) return;
+    paused_ = false;
+    playing_ = true;
+}
+
+void Timeline::setTimeSpeed(float speed) {
+    speed_ = std::max(0.f, speed);
+}
+
+bool Timeline::hasAnimation(const std::string& name) const {
+    return getAnimation(name) != nullptr;
+}
+
+const AnimationInfo* Timeline::getAnimation(const std::string& name) const {
+    for (const AnimationInfo& info : data_->animations)
+        if (info.name == name) return &info;
+    return nullptr;
+}
+
+// ---- call-backs ----
+
+void Timeline::setLastFrameCallback(std::function<void()> callback) {
+    lastFrameCallback_ = std::move(callback);
+}
+
+void Timeline::setAnimationEndCallback(const std::string& name, std::function<void()> callback) {
+    if (callback)
+        animationEndCallbacks_[name] = std::move(callback);
+    else
+        animationEndCallbacks_.erase(name);
+}
+
+void Timeline::clearCallbacks() {
+    lastFrameCallback_ = nullptr;
+    animationEndCallbacks_.clear();
+}
+
+void Timeline::fireEndCallbacks() {
+    RefPtr<Timeline> keep(this);
+    // Copies: a call-back may set other call-backs or start another play.
+    std::vector<std::function<void()>> calls;
+    for (const AnimationInfo& info : data_->animations) {
+        if (info.start != start_ || info.end != end_) continue;
+        auto it = animationEndCallbacks_.find(info.name);
+        if (it != animationEndCallbacks_.end()) calls.push_back(it->second);
+    }
+    if (lastFrameCallback_) calls.push_back(lastFrameCallback_);
+    for (auto& call : calls) call();
+}
+
+// ---- action ----
+
+void Timeline::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    boundFor_ = nullptr;
+    if (positioned_) applyFrame(current_, true);
+}
+
+void Timeline::stop() {
+    bound_.clear();
+    boundFor_ = nullptr;
+    Action::stop();
+}
+
+void Timeline::step(float dt) {
+    if (!playing_ || !target_) return;
+    frameTime_ += dt * kFramesPerSecond * speed_;
+    const uint32_t generation = generation_;
+    while (playing_ && target_ && generation_ == generation && frameTime_ >= 1 - kFrameEpsilon) {
+        frameTime_ -= 1;
+        advanceFrame();
+    }
+}
+
+void Timeline::advanceFrame() {
+    if (current_ < end_) {
+        ++current_;
+    } else if (loop_) {
+        current_ = start_ + 1;
+    } else {
+        // A one-shot play of a single frame: it is already shown.
+        playing_ = false;
+        fireEndCallbacks();
+        return;
+    }
+    applyFrame(current_, false);
+    if (current_ == end_) {
+        if (!loop_) playing_ = false;
+        fireEndCallbacks();
+    }
+}
+
+void Timeline::resolveTracks() {
+    bound_.assign(data_->tracks.size(), Bound{});
+    boundFor_ = target_;
+    for (size_t i = 0; i < data_->tracks.size(); ++i) {
+        Node* node = findNodeByPath(target_, data_->tracks[i].nodePath);
+        bound_[i].node = node;
+        if (node && node != target_) bound_[i].hold = node;
+    }
+}
+
+void Timeline::applyFrame(int frame, bool force) {
+    if (!target_) return;
+    if (boundFor_ != target_) resolveTracks();
+    for (size_t i = 0; i < data_->tracks.size(); ++i) {
+        const TimelineTrack& track = data_->tracks[i];
+        Bound& bound = bound_[i];
+        if (!bound.node || track.keys.empty()) continue;
+        const std::vector<TimelineKey>& keys = track.keys;
+        // The last key at or before the frame (-1: before the first).
+        int k = -1;
+        while (k + 1 < static_cast<int>(keys.size()) && keys[k + 1].frame <= frame) ++k;
+        const bool stepped = track.property == TimelineProperty::Visible ||
+                             track.property == TimelineProperty::Frame;
+        const bool inside =
+            !stepped && k >= 0 && k + 1 < static_cast<int>(keys.size()) && frame > keys[k].frame;
+        if (!force && !bound.fresh && !inside && bound.segment == k) continue;
+        bound.segment = k;
+        bound.fresh = false;
+        const TimelineKey& from = keys[std::max(k, 0)];
+        float v[3] = {from.value[0], from.value[1], from.value[2]};
+        if (inside) {
+            const TimelineKey& to = keys[k + 1];
+            const float t = static_cast<float>(frame - from.frame) / (to.frame - from.frame);
+            const float e = from.easing.apply(t);
+            for (int c = 0; c < 3; ++c) v[c] = from.value[c] + (to.value[c] - from.value[c]) * e;
+        }
+        Node* node = bound.node;
+        switch (track.property) {
+            case TimelineProperty::Position:
+                node->setPosition(v[0], v[1]);
+                break;
+            case TimelineProperty::Scale:
+                node->setScale(v[0], v[1]);
+                break;
+            case TimelineProperty::Rotation:
+                node->setRotation(v[0]);
+                break;
+            case TimelineProperty::Opacity:
+                node->setOpacity(toByte(v[0]));
+                break;
+            case TimelineProperty::Color:
+                node->setColor(Color3B(toByte(v[0]), toByte(v[1]), toByte(v[2])));
+                break;
+            case TimelineProperty::Visible:
+                node->setVisible(from.value[0] != 0);
+                break;
+            case TimelineProperty::Frame:
+                showPicture(node, from.picture);
+                break;
+        }
+    }
+}
+
+}  // namespace engine
