@@ -87,10 +87,12 @@ void ActionManager::removeAll() {
 void ActionManager::targetDestroyed(Node* target) {
     ActionElement* e = target ? target->actionElement_ : nullptr;
     if (!e) return;
-    removeAllActionsFromTarget(target);
-    // Still listed while a step is under way: make sure nothing touches the node.
+    // Unhook before dropping the actions: outside a step the compaction frees the
+    // element, and during one it stays listed, so nothing may reach the node.
     e->target = nullptr;
     target->actionElement_ = nullptr;
+    for (Action*& slot : e->actions)
+        if (slot) dropSlot(slot);
     if (!updating_) compact();
 }
 

@@ -29,6 +29,22 @@ TEST(Autorelease, ANodeNobodyKeepsIsFreedAtTheEndOfTheTick) {
     EXPECT_EQ(Ref::liveObjects(), base);
 }
 
+TEST(Autorelease, ALooseNodeTakesItsActionsTimersAndListenersWithIt) {
+    HeadlessHarness harness;
+    const int64_t base = Ref::liveObjects();
+    Node* loose = Node::create();
+    loose->runAction(RepeatForever::create(MoveBy::create(0.1f, {1, 0})));
+    loose->schedule([](float) {}, 0.1f, "t");
+    loose->scheduleUpdate();
+    auto* listener = KeyListener::create();
+    Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(listener, loose);
+    harness.runFrames(1);
+    EXPECT_EQ(Ref::liveObjects(), base);
+    EXPECT_EQ(Director::getInstance().getActionManager().getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(Director::getInstance().getEventDispatcher().listenerCount(), 0u);
+    harness.runFrames(3);  // nothing left points at the freed node
+}
+
 TEST(Autorelease, APoolIsDrainedAtTheEndOfEveryTickNotJustTheFirst) {
     HeadlessHarness harness;
     const int64_t base = Ref::liveObjects();
@@ -192,6 +208,21 @@ void fillWithSelfRemovingNodes(Scene* scene, HeadlessHarness& harness) {
     harness.runFrames(3);
 }
 
+void fillThenDropWithoutCleanUp(Scene* scene, HeadlessHarness& harness) {
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 10; ++i) {
+        Node* node = Node::create();
+        scene->addChild(node);
+        node->runAction(RepeatForever::create(MoveBy::create(0.1f, {1, 0})));
+        node->schedule([](float) {}, 0.f, "each");
+        nodes.push_back(node);
+    }
+    harness.runFrames(3);
+    // Out of the tree with everything still running: the last reference goes here.
+    for (Node* node : nodes) node->removeFromParent(false);
+    scene->addChild(Node::create());
+}
+
 void fillWithASwarm(Scene* scene, HeadlessHarness& harness) {
     // A swarm scene's nodes moved into ours, mid-animation.
     Scene* swarm = createNodeSwarmScene({50, {}});
@@ -227,13 +258,14 @@ TEST_P(SceneLeaks, LiveObjectsReturnToTheBaselineAfterTheSceneIsReplaced) {
     EXPECT_EQ(Ref::liveObjects(), base);
 }
 
-INSTANTIATE_TEST_SUITE_P(Contents, SceneLeaks,
-                         ::testing::Values(LeakCase{"EverythingNoFade", fillWithEverything, 0.f},
-                                           LeakCase{"EverythingWithFade", fillWithEverything, 0.5f},
-                                           LeakCase{"SelfRemovingNodes", fillWithSelfRemovingNodes,
-                                                    0.3f},
-                                           LeakCase{"MovedSwarm", fillWithASwarm, 0.f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Contents, SceneLeaks,
+    ::testing::Values(LeakCase{"EverythingNoFade", fillWithEverything, 0.f},
+                      LeakCase{"EverythingWithFade", fillWithEverything, 0.5f},
+                      LeakCase{"SelfRemovingNodes", fillWithSelfRemovingNodes, 0.3f},
+                      LeakCase{"DroppedWithoutCleanUp", fillThenDropWithoutCleanUp, 0.f},
+                      LeakCase{"MovedSwarm", fillWithASwarm, 0.f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SceneLeaksSwarm, ASwarmSceneReplacedMidAnimationLeavesNothing) {
     HeadlessHarness harness;
