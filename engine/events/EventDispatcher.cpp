@@ -68,11 +68,14 @@ void EventDispatcher::purge() {
     if (dispatching_ > 0) return;  // the dispatch in progress still walks the list
     auto keep = std::stable_partition(listeners_.begin(), listeners_.end(),
                                       [](EventListener* l) { return l->registered_; });
-    for (auto it = keep; it != listeners_.end(); ++it) {
-        (*it)->node_ = nullptr;
-        (*it)->release();
-    }
+    // Off the list before any release: a released handler may free a node whose
+    // destructor removes more listeners, and so purges again.
+    std::vector<EventListener*> gone(keep, listeners_.end());
     listeners_.erase(keep, listeners_.end());
+    for (EventListener* l : gone) {
+        l->node_ = nullptr;
+        l->release();
+    }
 }
 
 namespace {

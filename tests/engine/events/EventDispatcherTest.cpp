@@ -2,6 +2,8 @@
 
 #include "engine/EngineTestSupport.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/KeyCode.h"
 #include "engine/testing/HeadlessHarness.h"
@@ -305,6 +307,29 @@ TEST_F(TouchDispatch, AListenerReAddedDuringDispatchIsCalledOncePerEvent) {
     EXPECT_EQ(calls, 2);
     dispatcher().removeListener(l);
     EXPECT_EQ(dispatcher().listenerCount(), 0u);
+}
+
+// A handler may hold the last reference to its own node (a popup's close
+// button keeping the popup alive): removing that listener frees the node, whose
+// destructor removes its other listeners while the first removal is under way.
+TEST_F(TouchDispatch, RemovingAListenerThatHoldsItsNodesLastReference) {
+    const int64_t base = Ref::liveObjects();
+    auto* touch = TouchListener::create();
+    {
+        Node* popup = Node::create();
+        RefPtr<Node> keep(popup);
+        touch->onTouchBegan = [keep](Touch*, Event*) { return false; };
+        dispatcher().addListenerWithSceneGraphPriority(touch, popup);
+        auto* keys = KeyListener::create();
+        keys->onKeyReleased = [](KeyCode, Event*) {};
+        dispatcher().addListenerWithSceneGraphPriority(keys, popup);
+        dispatcher().addListenerWithSceneGraphPriority(KeyListener::create(), popup);
+    }
+    harness_.runFrames(1);  // only the handler keeps the popup now
+    EXPECT_EQ(dispatcher().listenerCount(), 3u);
+    dispatcher().removeListener(touch);
+    EXPECT_EQ(dispatcher().listenerCount(), 0u);
+    EXPECT_EQ(Ref::liveObjects(), base);
 }
 
 struct SkipCase {
