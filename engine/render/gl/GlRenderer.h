@@ -33,7 +33,8 @@ struct GlFrameStats {
 // consecutive draws that share a texture, a blend mode and a clipping state.
 // Clipping nodes write one bit of the stencil buffer per nesting level (up to
 // eight). Owns its shaders, buffers and the white texture; textures keep
-// their GL names, deleted when a texture goes away.
+// their GL names, deleted when a texture goes away. Destroy it while its
+// context is still current, and before another renderer is made.
 class GlRenderer : public Renderer {
 public:
     static constexpr int kMaxClipDepth = 8;
