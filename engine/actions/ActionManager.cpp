@@ -4,6 +4,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -64,23 +65,29 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
 void ActionManager::removeAllActionsByTag(int tag, const Node* target) {
     ActionElement* e = target ? target->actionElement_ : nullptr;
     if (!e) return;
+    std::vector<Action*> dropped;
     for (Action*& slot : e->actions)
-        if (slot && slot->getTag() == tag) dropSlot(slot);
+        if (slot && slot->getTag() == tag) dropped.push_back(std::exchange(slot, nullptr));
+    finishDropped(dropped);
     if (!updating_) compact();
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
     ActionElement* e = target ? target->actionElement_ : nullptr;
     if (!e) return;
+    std::vector<Action*> dropped;
     for (Action*& slot : e->actions)
-        if (slot) dropSlot(slot);
+        if (slot) dropped.push_back(std::exchange(slot, nullptr));
+    finishDropped(dropped);
     if (!updating_) compact();
 }
 
 void ActionManager::removeAll() {
+    std::vector<Action*> dropped;
     for (ActionElement* e : elements_)
         for (Action*& slot : e->actions)
-            if (slot) dropSlot(slot);
+            if (slot) dropped.push_back(std::exchange(slot, nullptr));
+    finishDropped(dropped);
     if (!updating_) compact();
 }
 
@@ -91,9 +98,18 @@ void ActionManager::targetDestroyed(Node* target) {
     // element, and during one it stays listed, so nothing may reach the node.
     e->target = nullptr;
     target->actionElement_ = nullptr;
+    std::vector<Action*> dropped;
     for (Action*& slot : e->actions)
-        if (slot) dropSlot(slot);
+        if (slot) dropped.push_back(std::exchange(slot, nullptr));
+    finishDropped(dropped);
     if (!updating_) compact();
+}
+
+void ActionManager::finishDropped(const std::vector<Action*>& dropped) {
+    // Every slot is already empty: a release may free a node (a call-back holding
+    // its last reference), whose destructor compacts the lists we took these from.
+    for (Action* a : dropped) a->stop();
+    for (Action* a : dropped) a->release();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {

@@ -42,6 +42,8 @@ public:
 
 private:
     void dropSlot(Action*& slot);
+    // Stops and releases actions already taken out of their slots.
+    void finishDropped(const std::vector<Action*>& dropped);
     void compact();
 
     std::vector<ActionElement*> elements_;

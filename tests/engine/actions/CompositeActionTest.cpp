@@ -5,6 +5,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/testing/HeadlessHarness.h"
 
 #include <gtest/gtest.h>
@@ -272,6 +273,47 @@ TEST_F(CompositeActions, ACallBackThatRemovesOtherNodesWithActions) {
     harness_.runFrames(3);
     EXPECT_EQ(Ref::liveObjects(), before);
 }
+
+// An action whose call-back holds the last reference to its node: stopping the
+// actions frees the node while the stop is still walking its action list.
+struct StopCase {
+    const char* name;
+    void (*stop)(Node*);
+    bool stopsOthers;
+};
+
+class StopFreesTheNode : public CompositeActions, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopFreesTheNode, WhileTheStopIsUnderWay) {
+    const int64_t base = Ref::liveObjects();
+    Node* held = Node::create();
+    {
+        RefPtr<Node> keep(held);
+        held->runAction(Sequence::create({DelayTime::create(1.f),
+                                          CallFunc::create([keep] { keep->setVisible(false); })}))
+            ->setTag(5);
+    }
+    for (int i = 0; i < 3; ++i) held->runAction(MoveBy::create(1.f, {1, 0}))->setTag(5);
+    // Another target after it, for the stop that walks every target.
+    Node* other = Node::create();
+    scene_->addChild(other);
+    other->runAction(MoveBy::create(1.f, {1, 0}))->setTag(5);
+    harness_.runFrames(1);  // only the call-back keeps `held` now
+    ASSERT_EQ(Ref::liveObjects(), base + 1 + 3 + 3 + 1 + 1);
+    GetParam().stop(held);
+    EXPECT_EQ(Ref::liveObjects(), GetParam().stopsOthers ? base + 1 : base + 2);
+    EXPECT_EQ(other->getNumberOfRunningActions(), GetParam().stopsOthers ? 0u : 1u);
+    harness_.runFrames(2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, StopFreesTheNode,
+    ::testing::Values(
+        StopCase{"StopAllActions", [](Node* n) { n->stopAllActions(); }, false},
+        StopCase{"StopAllActionsByTag", [](Node* n) { n->stopAllActionsByTag(5); }, false},
+        StopCase{"ManagerRemoveAll",
+                 [](Node*) { Director::getInstance().getActionManager().removeAll(); }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CompositeActions, AnActionRunDuringTheActionStepFirstAdvancesInTheNextTick) {
     node_->runAction(CallFunc::create([this] {
