@@ -4,6 +4,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace engine {
 
@@ -186,6 +187,10 @@ void Scheduler::update(float dt) {
 }
 
 void Scheduler::purge() {
+    // Timers thrown away here die last, once the lists are whole again: a
+    // call-back may hold the last reference to a node whose destructor then
+    // unschedules that node's other timers.
+    std::vector<std::unique_ptr<Timer>> gone;
     if (needsPurge_) {
         for (UpdateEntry*& e : updates_) {
             if (e->dead) {
@@ -194,9 +199,11 @@ void Scheduler::purge() {
             }
         }
         updates_.erase(std::remove(updates_.begin(), updates_.end(), nullptr), updates_.end());
-        timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
-                                     [](const std::unique_ptr<Timer>& t) { return t->dead; }),
-                      timers_.end());
+        auto firstDead =
+            std::stable_partition(timers_.begin(), timers_.end(),
+                                  [](const std::unique_ptr<Timer>& t) { return !t->dead; });
+        std::move(firstDead, timers_.end(), std::back_inserter(gone));
+        timers_.erase(firstDead, timers_.end());
         needsPurge_ = false;
     }
     for (UpdateEntry* e : pendingUpdates_) {
@@ -209,9 +216,9 @@ void Scheduler::purge() {
         updates_.insert(pos, e);
     }
     pendingUpdates_.clear();
-    for (auto& t : pendingTimers_)
-        if (!t->dead) timers_.push_back(std::move(t));
-    pendingTimers_.clear();
+    std::vector<std::unique_ptr<Timer>> pending;
+    pending.swap(pendingTimers_);
+    for (auto& t : pending) (t->dead ? gone : timers_).push_back(std::move(t));
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/scheduler/Scheduler.h"
 
 #include "engine/EngineTestSupport.h"
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/testing/HeadlessHarness.h"
 
 #include <gtest/gtest.h>
@@ -341,6 +343,26 @@ TEST_F(SchedulerTest, ATimerThatRemovesItsOwnNodeDoesNotCrash) {
     harness_.runFrames(1, 1.f);  // several firings are due: only one may run
     harness_.runFrames(10);
     EXPECT_EQ(fires, 1);
+}
+
+// A timer's call-back may hold the last reference to its node: throwing the
+// timer away frees the node, whose destructor unschedules its other timers.
+TEST_F(SchedulerTest, DroppingATimerThatHoldsItsNodesLastReference) {
+    const int64_t base = Ref::liveObjects();
+    Node* held = Node::create();  // outside the scene: its timers wait
+    {
+        RefPtr<Node> keep(held);
+        held->schedule([keep](float) {}, 1.f, "holder");
+    }
+    held->schedule([](float) {}, 1.f, "other");
+    held->scheduleUpdate();
+    scheduler().schedule([](float) {}, nullptr, 1.f, -1, 0.f, "global");
+    harness_.runFrames(1);  // only the timer keeps `held` now
+    ASSERT_EQ(Ref::liveObjects(), base + 1);
+    held->unschedule("holder");
+    harness_.runFrames(2);
+    EXPECT_EQ(Ref::liveObjects(), base);
+    EXPECT_TRUE(scheduler().isScheduled("global", nullptr));
 }
 
 // ---- work posted to the game thread ----
