@@ -35,6 +35,7 @@ void ActionManager::addAction(Action* action, Node* target) {
 void ActionManager::dropSlot(Action*& slot) {
     Action* a = slot;
     slot = nullptr;
+    needsCompact_ = true;
     a->stop();
     a->release();
 }
@@ -98,6 +99,7 @@ void ActionManager::targetDestroyed(Node* target) {
     // element, and during one it stays listed, so nothing may reach the node.
     e->target = nullptr;
     target->actionElement_ = nullptr;
+    needsCompact_ = true;
     std::vector<Action*> dropped;
     for (Action*& slot : e->actions)
         if (slot) dropped.push_back(std::exchange(slot, nullptr));
@@ -106,6 +108,7 @@ void ActionManager::targetDestroyed(Node* target) {
 }
 
 void ActionManager::finishDropped(const std::vector<Action*>& dropped) {
+    if (!dropped.empty()) needsCompact_ = true;
     // Every slot is already empty: a release may free a node (a call-back holding
     // its last reference), whose destructor compacts the lists we took these from.
     for (Action* a : dropped) a->stop();
@@ -160,6 +163,10 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
+    // Slots only empty through a drop: with none since the last pass there is
+    // nothing to remove (this runs every tick over every target).
+    if (!needsCompact_) return;
+    needsCompact_ = false;
     for (ActionElement*& e : elements_) {
         auto& list = e->actions;
         list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());

@@ -48,6 +48,7 @@ private:
 
     std::vector<ActionElement*> elements_;
     bool updating_ = false;
+    bool needsCompact_ = false;  // a slot was emptied since the last compaction
     uint64_t tick_ = 0;
 };
 
