@@ -24,6 +24,10 @@ void ArtBook::addEach(const std::string& pattern, int first, int last, double w,
     }
 }
 
+void ArtBook::addText(std::string name, std::string text) {
+    texts_.emplace_back(std::move(name), std::move(text));
+}
+
 std::string format(const char* pattern, int value) {
     char buf[512];
     std::snprintf(buf, sizeof buf, pattern, value);

@@ -32,11 +32,15 @@ public:
     // For a name with one "%d": adds one picture per value, each drawn with it.
     void addEach(const std::string& pattern, int first, int last, double w, double h,
                  const std::function<void(Canvas&, int)>& draw, bool trim = true);
+    // A small text file that goes with the pictures (tables for layout authors).
+    void addText(std::string name, std::string text);
+    const std::vector<std::pair<std::string, std::string>>& texts() const { return texts_; }
     const std::vector<PictureSpec>& pictures() const { return pictures_; }
     std::vector<PictureSpec>& pictures() { return pictures_; }
 
 private:
     std::vector<PictureSpec> pictures_;
+    std::vector<std::pair<std::string, std::string>> texts_;
 };
 
 // printf-style "%d" / "%s" / "%c" substitution for picture names.

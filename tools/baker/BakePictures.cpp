@@ -145,6 +145,9 @@ void bakePictures(const BakeOptions& opt, const std::string& out, BakeReport& re
     for (const std::string& e : sheetErrors) {
         if (!e.empty()) report.error(e);
     }
+    for (const auto& [name, text] : book.texts()) {
+        if (!writeText(out + "/" + name, text)) report.error("cannot write " + name);
+    }
     int pages = 0;
     for (int n : pageCounts) pages += n;
     report.counts["sheets"] = sheetCount;
