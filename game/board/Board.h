@@ -170,6 +170,9 @@ public:
                           bool& fly, bool& normal);
     bool isKernelMatching(int row, int col);
     void composeMatchingKernel();
+    // The kernel only for the pieces connected by colour to the two positions:
+    // all that group creation from them reads.
+    void composeMatchingKernelAround(IntVec2 first, IntVec2 second);
     void clearMatchFlags();
     void resetCheckPath();
     void findSamePath(int row, int col, CandyList* group);

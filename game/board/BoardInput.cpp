@@ -128,7 +128,13 @@ int Board::canSwapCandies(IntVec2 pos, Direction dir, CandySprite** partner, boo
 
     swapCandiesInternal(a, b);
     clearMatchFlags();
-    composeMatchingKernel();
+    // A kept test leaves the whole board's flags behind; one that is not kept
+    // only needs the cells its two fills can reach, which gives the same groups
+    // at a fraction of the cost (the hint search runs it for every move).
+    if (commit)
+        composeMatchingKernel();
+    else
+        composeMatchingKernelAround(pos, next);
 
     // Groups through the cell B moved into, then through the cell A moved into.
     auto groupAt = [this, commit, pairFlag](IntVec2 at) {

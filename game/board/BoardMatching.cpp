@@ -82,6 +82,40 @@ void Board::composeMatchingKernel() {
         }
 }
 
+void Board::composeMatchingKernelAround(IntVec2 first, IntVec2 second) {
+    // Breadth first over the pieces each fill could take: same colour,
+    // available, matchable, connected through rows and columns.
+    bool seen[kGridCells] = {};
+    IntVec2 queue[kGridCells];
+    int head = 0, tail = 0;
+    for (IntVec2 start : {first, second}) {
+        if (!pieceAvailable(start.row, start.col) || !matchable(pieceAt(start.row, start.col)))
+            continue;
+        const int k = colorOf(pieceAt(start.row, start.col)->type);
+        if (seen[gridIndex(start.row, start.col)]) continue;
+        seen[gridIndex(start.row, start.col)] = true;
+        queue[tail++] = start;
+        while (head < tail) {
+            const IntVec2 at = queue[head++];
+            const int i = gridIndex(at.row, at.col);
+            isKernelMatching(at.row, at.col, isFive[i], isBomb[i], isHLine[i], isVLine[i], isFly[i],
+                             isNormal[i]);
+            const IntVec2 around[] = {{at.row - 1, at.col},
+                                      {at.row + 1, at.col},
+                                      {at.row, at.col - 1},
+                                      {at.row, at.col + 1}};
+            for (IntVec2 next : around) {
+                if (!pieceAvailable(next.row, next.col)) continue;
+                const CandySprite* piece = pieceAt(next.row, next.col);
+                const int j = gridIndex(next.row, next.col);
+                if (seen[j] || !matchable(piece) || colorOf(piece->type) != k) continue;
+                seen[j] = true;
+                queue[tail++] = next;
+            }
+        }
+    }
+}
+
 void Board::clearMatchFlags() {
     for (bool* table : {isFive, isBomb, isHLine, isVLine, isFly, isNormal})
         std::fill(table, table + kGridCells, false);
