@@ -143,7 +143,9 @@ void Widget::onTouchEnded(Touch* touch) {
     // The scroll view first, so a fling starts before a click handler changes the list.
     if (ScrollView* scroll = scrollingAncestor())
         scroll->interceptTouch(TouchEventType::Ended, this, touch);
-    const bool inside = highlighted_ && enabled_ && !pressCancelled_;
+    // Where the finger lifts counts, even without a move reported before it.
+    const Vec2 at = touchEnded_;
+    const bool inside = enabled_ && !pressCancelled_ && hitTest(at) && !isClippedOut(at);
     const bool cancelled = pressCancelled_;
     pressCancelled_ = false;
     setHighlighted(false);
