@@ -7,8 +7,10 @@
 namespace engine {
 namespace {
 std::vector<AutoreleasePool*>& poolStack() {
-    static std::vector<AutoreleasePool*> stack;
-    return stack;
+    // Never destroyed, like the root pool it holds: a stack torn down at exit
+    // would drop the only pointer to that pool (a leak to LeakSanitizer).
+    static auto* stack = new std::vector<AutoreleasePool*>();
+    return *stack;
 }
 }  // namespace
 

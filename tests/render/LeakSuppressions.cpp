@@ -1,11 +1,26 @@
 // Mesa's drivers keep allocations for the life of the process (shader caches,
-// the llvmpipe JIT); LeakSanitizer would report them at exit. Our own leaks
-// are still reported: only frames inside these libraries are excused.
+// the llvmpipe JIT) and are unloaded when the GL context goes, after which
+// LeakSanitizer cannot even name them. Keeping them loaded lets their frames
+// be named and excused below; leaks of our own code are still reported.
+
+#include <dlfcn.h>
+
+namespace {
+
+const bool gMesaPinned = [] {
+    const char* libraries[] = {"libEGL_mesa.so.0", "libglapi.so.0",
+                               "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                               "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"};
+    for (const char* library : libraries) dlopen(library, RTLD_NOW | RTLD_NODELETE);
+    return true;
+}();
+
+}  // namespace
+
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libLLVM\n"
-           "leak:libgallium\n"
            "leak:swrast_dri\n"
+           "leak:kms_swrast_dri\n"
            "leak:libEGL_mesa\n"
-           "leak:libGLX_mesa\n"
            "leak:libglapi\n";
 }

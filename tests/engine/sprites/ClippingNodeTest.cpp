@@ -116,10 +116,12 @@ TEST_F(ClippingNodeTest, StencilSharesTheLifeCycleSoItsActionsRun) {
     EXPECT_FLOAT_EQ(stencil->getPositionX(), 30);
 
     // A stencil swapped in while running enters; the old one leaves.
+    stencil->retain();  // the clip lets go of it
     Sprite* next = named("next");
     clip->setStencil(next);
     EXPECT_TRUE(next->isRunning());
     EXPECT_FALSE(stencil->isRunning());
+    stencil->release();
     clip->removeFromParent();
     EXPECT_FALSE(next->isRunning());
 }
