@@ -37,8 +37,9 @@ public:
     void unscheduleUpdate(Node* target);
 
     // A timer fires each time its accumulated active time passes `interval`
-    // (0 = once per tick), carrying the remainder, so 0.2 s timers stay on the
-    // 0.2 s grid whatever the frame times; a long frame fires it several times.
+    // (0, or anything within kTimeEpsilon, = once per tick), carrying the
+    // remainder, so 0.2 s timers stay on the 0.2 s grid whatever the frame
+    // times; a long frame fires it several times.
     // `repeat` extra firings after the first (-1 forever); `delay` before the
     // first. A null target makes a global timer. Re-scheduling a key replaces it.
     void schedule(Callback callback, Node* target, float interval, int repeat, float delay,

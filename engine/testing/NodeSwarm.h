@@ -11,7 +11,7 @@ class Scene;
 // the headless demo and the frame benchmark so both measure the same thing.
 struct NodeSwarmOptions {
     int count = 300;
-    // Called from each node's sequence when its first loop ends (node index, game time).
+    // Called from each node's sequence each time a loop ends, with the node's index.
     std::function<void(int)> onLoop;
 };
 
