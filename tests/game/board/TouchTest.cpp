@@ -294,6 +294,24 @@ TEST_F(TouchTest, TutorialMaskLetsOnlyThePointedCellsPlay) {
     EXPECT_EQ(piece(0, 0)->state, CandySprite::Idle);
 }
 
+TEST_F(TouchTest, MergeAnimationSlidesOntoThePartner) {
+    play("R- B|\nG Y\n");
+    CandySprite* a = piece(0, 0);
+    CandySprite* b = piece(0, 1);
+    bool done = false;
+    board()->playMergeAnimation(a, b, [&done] { done = true; });
+    EXPECT_EQ(a->state, CandySprite::Swapping);
+    EXPECT_EQ(b->state, CandySprite::Swapping);
+    frames(7);
+    EXPECT_FALSE(done);
+    frames(1);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(a->getPosition(), centre(b));
+    board()->afterPlaySwap(a, b);
+    EXPECT_EQ(a->state, CandySprite::Idle);
+    EXPECT_EQ(b->state, CandySprite::Idle);
+}
+
 TEST_F(TouchTest, BoosterPhaseTakesTheTouchedCell) {
     play("R B\nG Y\n");
     board()->phase = kPhaseBooster;
