@@ -1,15 +1,15 @@
 // The board's own pictures (map sheet): cell tiles, the outline of the
 // playable area, walls and conveyor marks.
 //
-// Outline geometry (the board places the pieces by it): the art of one cell
-// is 86 x 100 units. The centre filler "borders_5" is the whole cell. Side
-// pieces are centred on the midpoint of their cell edge: top "borders_8" and
-// bottom "borders_2" are 86 x 75, left "borders_4" and right "borders_6" are
-// 49.45 x 100. Corner pieces (outer "borders_7/9/3/1", inner
-// "interior_borders_7/9/3/1", "cross_border_1/2") are 49.45 x 75 and centred
-// on their cell corner. Every piece draws the playable side in the filler
-// colour and the frame of the playable area as a band just outside the cell
-// edge, so any mix of pieces joins into one outline.
+// Outline geometry (game/board/BorderCell places the pieces by it): the art
+// of one cell is 86 x 100 units. The filler "borders_5" is the whole cell.
+// Every other piece lies outside the cell, against the edge or corner it
+// closes: top "borders_8" and bottom "borders_2" are 86 x 75 and sit on their
+// edge; left "borders_4" and right "borders_6" are 49.45 x 100; corner pieces
+// ("borders_7/9/3/1", "interior_borders_7/9/3/1", "cross_border_1/2") are
+// 49.45 x 75 with one corner on the cell's corner. Each draws the frame of the
+// playable area as a band along the cell's edge, so any mix of pieces joins
+// into one outline.
 #include "assets/art/Art.h"
 #include "assets/art/Palette.h"
 
@@ -27,125 +27,93 @@ namespace {
 const std::string kMap = "images/plist/tex_map/";
 constexpr double kArtW = 86, kArtH = 100;
 constexpr double kSideW = 0.575 * kArtW, kSideH = 0.75 * kArtH;
-// Width of the frame band outside the cell, in the outline's y units.
+// Width of the frame band outside the cell, in art y units; x units are
+// narrower (86 per cell against 100), so bands across x are 0.86 of it.
 constexpr double kRim = 15;
+constexpr double kRimX = kRim * kArtW / kArtH;
 const Rgba kFiller = Rgba::hex(0x3a2660, 0.9);
 
-// Draws in "square" units: y as in the art, x stretched so one cell is
-// 100 x 100; (0, 0) is the point the piece is centred on.
-struct OutlineFrame {
-    Canvas& c;
-    double halfW, halfH;  // half the piece in square units
-    OutlineFrame(Canvas& canvas) : c(canvas) {
-        cairo_t* cr = c.cr();
-        cairo_scale(cr, kArtW / 100.0, 1.0);
-        halfW = c.width() * 100.0 / kArtW / 2;
-        halfH = c.height() / 2;
-        cairo_translate(cr, halfW, halfH);
-    }
-    // Fills the quadrant or half-plane given by signs (sx, sy); 0 = both sides.
-    void filler(int sx, int sy) const {
-        cairo_t* cr = c.cr();
-        const double x0 = sx > 0 ? 0 : -halfW - 1, x1 = sx < 0 ? 0 : halfW + 1;
-        const double y0 = sy > 0 ? 0 : -halfH - 1, y1 = sy < 0 ? 0 : halfH + 1;
-        cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
-        baker::setSource(cr, kFiller);
-        cairo_fill(cr);
-    }
-    // Strokes the frame band along a polyline (square units), in three passes:
-    // dark edge, candy-pink band, white shine down its middle.
-    void band(const std::vector<std::pair<double, double>>& pts) const {
-        cairo_t* cr = c.cr();
-        auto trace = [&] {
-            cairo_new_path(cr);
-            for (size_t i = 0; i < pts.size(); ++i) {
-                if (i == 0)
-                    cairo_move_to(cr, pts[i].first, pts[i].second);
-                else
-                    cairo_line_to(cr, pts[i].first, pts[i].second);
-            }
-        };
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        trace();
-        baker::setSource(cr, Rgba::hex(0x5a1e50));
-        cairo_set_line_width(cr, kRim + 3);
-        cairo_stroke(cr);
-        trace();
-        baker::setSource(cr, Rgba::hex(0xff8ac0));
-        cairo_set_line_width(cr, kRim - 1);
-        cairo_stroke(cr);
-        trace();
-        baker::setSource(cr, Rgba::hex(0xffe4f2, 0.9));
-        cairo_set_line_width(cr, kRim * 0.32);
-        cairo_stroke(cr);
-    }
-    // An arc of the band around the corner point (for outer corners).
-    void bandArc(double a0, double a1) const {
-        cairo_t* cr = c.cr();
-        const double r = kRim / 2;
-        auto trace = [&] {
-            cairo_new_path(cr);
-            cairo_arc(cr, 0, 0, r, a0, a1);
-        };
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-        trace();
-        baker::setSource(cr, Rgba::hex(0x5a1e50));
-        cairo_set_line_width(cr, kRim + 3);
-        cairo_stroke(cr);
-        trace();
-        baker::setSource(cr, Rgba::hex(0xff8ac0));
-        cairo_set_line_width(cr, kRim - 1);
-        cairo_stroke(cr);
-        trace();
-        baker::setSource(cr, Rgba::hex(0xffe4f2, 0.9));
-        cairo_set_line_width(cr, kRim * 0.32);
-        cairo_stroke(cr);
-    }
-};
-
-constexpr double kFar = 200;  // past any piece edge; the canvas cuts the band
-constexpr double kOff = kRim / 2;
-
-// Side piece: the hole lies towards (sx, sy) (one of them 0).
-void drawSide(Canvas& c, int sx, int sy) {
-    OutlineFrame f(c);
-    f.filler(-sx, -sy);
-    if (sy != 0)
-        f.band({{-kFar, sy * kOff}, {kFar, sy * kOff}});
-    else
-        f.band({{sx * kOff, -kFar}, {sx * kOff, kFar}});
+// Fills `shape` with the band's colours across it, from (x0, y0) on the cell
+// side to (x1, y1) outside: dark edge, candy pink, a white shine line.
+void paintBand(Canvas& c, const PathFn& shape, double x0, double y0, double x1, double y1) {
+    cairo_t* cr = c.cr();
+    shape(cr);
+    baker::fillWith(cr,
+                    baker::linear(x0, y0, x1, y1,
+                                  {Rgba::hex(0x5a1e50), Rgba::hex(0xff8ac0), Rgba::hex(0xffe4f2),
+                                   Rgba::hex(0xff8ac0), Rgba::hex(0xd0508e), Rgba::hex(0x5a1e50)}));
 }
 
-// Outer corner: the cell lies at (-sx, -sy) of the corner point, holes elsewhere.
-void drawOuterCorner(Canvas& c, int sx, int sy) {
-    OutlineFrame f(c);
-    f.filler(-sx, -sy);
-    // Bands along both cell edges, joined by an arc round the corner.
-    f.band({{-sx * kFar, sy * kOff}, {0, sy * kOff}});
-    f.band({{sx * kOff, -sy * kFar}, {sx * kOff, 0}});
-    const double a = std::atan2(sy, sx);
-    f.bandArc(a - M_PI / 4, a + M_PI / 4);
+// Side piece. `edge` tells which side of the picture touches the cell:
+// 0 bottom (top piece), 1 top (bottom piece), 2 right (left piece), 3 left.
+void drawSide(Canvas& c, int edge) {
+    const double w = c.width(), h = c.height();
+    switch (edge) {
+        case 0:
+            paintBand(
+                c, [=](cairo_t* cr) { cairo_rectangle(cr, -1, h - kRim, w + 2, kRim); }, 0, h, 0,
+                h - kRim);
+            break;
+        case 1:
+            paintBand(
+                c, [=](cairo_t* cr) { cairo_rectangle(cr, -1, 0, w + 2, kRim); }, 0, 0, 0, kRim);
+            break;
+        case 2:
+            paintBand(
+                c, [=](cairo_t* cr) { cairo_rectangle(cr, w - kRimX, -1, kRimX, h + 2); }, w, 0,
+                w - kRimX, 0);
+            break;
+        default:
+            paintBand(
+                c, [=](cairo_t* cr) { cairo_rectangle(cr, 0, -1, kRimX, h + 2); }, 0, 0, kRimX, 0);
+            break;
+    }
 }
 
-// Inner corner: only the diagonal neighbour towards (sx, sy) is a hole.
-void drawInnerCorner(Canvas& c, int sx, int sy) {
-    OutlineFrame f(c);
-    f.filler(-sx, 0);
-    f.filler(0, -sy);
-    // The band turns inside the hole's corner.
-    f.band({{sx * kFar, sy * kOff}, {sx * kOff, sy * kOff}, {sx * kOff, sy * kFar}});
+// The corner of the picture that touches the cell's corner, for a corner
+// piece of the given keypad position (7 top-left, 9 top-right, 3
+// bottom-right, 1 bottom-left): the piece lies up-left of a top-left corner.
+void cornerPoint(const Canvas& c, int key, double* cx, double* cy) {
+    *cx = (key == 7 || key == 1) ? c.width() : 0;
+    *cy = (key == 7 || key == 9) ? c.height() : 0;
 }
 
-// Cross corner (top corners only): the diagonal neighbour towards (sx, -1) is
-// playable, both side neighbours are holes.
-void drawCrossCorner(Canvas& c, int sx) {
-    OutlineFrame f(c);
-    f.filler(-sx, 1);
-    f.filler(sx, -1);
-    // The hole above this cell and the hole beside it each get an inner turn.
-    f.band({{-sx * kFar, -kOff}, {-sx * kOff, -kOff}, {-sx * kOff, -kFar}});
-    f.band({{sx * kFar, kOff}, {sx * kOff, kOff}, {sx * kOff, kFar}});
+// Outer corner: a quarter ring round the cell's corner joins the two bands.
+void drawOuterCorner(Canvas& c, int key) {
+    double cx, cy;
+    cornerPoint(c, key, &cx, &cy);
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, kArtW / kArtH, 1);
+    baker::circle(cr, 0, 0, kRim);
+    baker::fillWith(cr,
+                    baker::radial(0, 0, 0, 0, 0, kRim,
+                                  {Rgba::hex(0x5a1e50), Rgba::hex(0xff8ac0), Rgba::hex(0xffe4f2),
+                                   Rgba::hex(0xff8ac0), Rgba::hex(0xd0508e), Rgba::hex(0x5a1e50)}));
+    cairo_restore(cr);
+}
+
+// Inner corner: the picture lies in the diagonal hole; the band turns round
+// the hole's corner along both of the picture's inner edges.
+void drawInnerCorner(Canvas& c, int key) {
+    double cx, cy;
+    cornerPoint(c, key, &cx, &cy);
+    const double w = c.width(), h = c.height();
+    const double hy = cy > 0 ? h - kRim : 0;
+    const double vx = cx > 0 ? w - kRimX : 0;
+    paintBand(
+        c, [=](cairo_t* cr) { cairo_rectangle(cr, -1, hy, w + 2, kRim); }, 0, cy > 0 ? h : 0, 0,
+        cy > 0 ? hy : kRim);
+    paintBand(
+        c, [=](cairo_t* cr) { cairo_rectangle(cr, vx, -1, kRimX, h + 2); }, cx > 0 ? w : 0, 0,
+        cx > 0 ? vx : kRimX, 0);
+}
+
+// Cross corner: two playable cells touch only at this corner; a round cap
+// smooths the pinch where their bands meet.
+void drawCrossCorner(Canvas& c, int key) {
+    drawOuterCorner(c, key);
 }
 
 // Cell tile: a soft lilac square, the two tones alternating like a chequer.
@@ -273,34 +241,32 @@ void addBoard(baker::ArtBook& book) {
     book.add(
         kMap + "borders_5.png", kArtW, kArtH,
         [](Canvas& c) {
-            OutlineFrame f(c);
-            f.filler(0, 0);
+            cairo_rectangle(c.cr(), 0, 0, c.width(), c.height());
+            baker::setSource(c.cr(), kFiller);
+            cairo_fill(c.cr());
         },
         false);
     book.add(
-        kMap + "borders_8.png", kArtW, kSideH, [](Canvas& c) { drawSide(c, 0, -1); }, false);
+        kMap + "borders_8.png", kArtW, kSideH, [](Canvas& c) { drawSide(c, 0); }, false);
     book.add(
-        kMap + "borders_2.png", kArtW, kSideH, [](Canvas& c) { drawSide(c, 0, 1); }, false);
+        kMap + "borders_2.png", kArtW, kSideH, [](Canvas& c) { drawSide(c, 1); }, false);
     book.add(
-        kMap + "borders_4.png", kSideW, kArtH, [](Canvas& c) { drawSide(c, -1, 0); }, false);
+        kMap + "borders_4.png", kSideW, kArtH, [](Canvas& c) { drawSide(c, 2); }, false);
     book.add(
-        kMap + "borders_6.png", kSideW, kArtH, [](Canvas& c) { drawSide(c, 1, 0); }, false);
-    // Corners by keypad position: 7 top-left, 9 top-right, 3 bottom-right, 1 bottom-left.
-    const struct { int key, sx, sy; } corners[] = {{7, -1, -1}, {9, 1, -1}, {3, 1, 1}, {1, -1, 1}};
-    for (const auto& k : corners) {
-        const int sx = k.sx, sy = k.sy;
+        kMap + "borders_6.png", kSideW, kArtH, [](Canvas& c) { drawSide(c, 3); }, false);
+    for (int key : {7, 9, 3, 1}) {
         book.add(
-            kMap + "borders_" + std::to_string(k.key) + ".png", kSideW, kSideH,
-            [sx, sy](Canvas& c) { drawOuterCorner(c, sx, sy); }, false);
+            kMap + "borders_" + std::to_string(key) + ".png", kSideW, kSideH,
+            [key](Canvas& c) { drawOuterCorner(c, key); }, false);
         book.add(
-            kMap + "interior_borders_" + std::to_string(k.key) + ".png", kSideW, kSideH,
-            [sx, sy](Canvas& c) { drawInnerCorner(c, sx, sy); }, false);
+            kMap + "interior_borders_" + std::to_string(key) + ".png", kSideW, kSideH,
+            [key](Canvas& c) { drawInnerCorner(c, key); }, false);
     }
     book.add(
-        kMap + "cross_border_1.png", kSideW, kSideH, [](Canvas& c) { drawCrossCorner(c, -1); },
+        kMap + "cross_border_1.png", kSideW, kSideH, [](Canvas& c) { drawCrossCorner(c, 7); },
         false);
     book.add(
-        kMap + "cross_border_2.png", kSideW, kSideH, [](Canvas& c) { drawCrossCorner(c, 1); },
+        kMap + "cross_border_2.png", kSideW, kSideH, [](Canvas& c) { drawCrossCorner(c, 9); },
         false);
     // Walls are sized in piece units: the board shows them at 0.9 of a piece.
     book.add(kMap + "map_bar_d1.png", 128, 18, [](Canvas& c) { drawWall(c, true); });
