@@ -47,7 +47,7 @@ constexpr int kKindOrdinary = 0, kKindHoleFalls = 1, kKindHoleSolid = 2, kKindSp
               kKindDropExit = 4;
 
 // Everything one token says about its cell.
-struct CellSpec {
+struct CellDesc {
     int kind = kKindOrdinary;
     int id = 0;
     int jelly = 0, oil = 0, cover = 0, lock = 0;
@@ -58,23 +58,23 @@ struct CellSpec {
     bool tutorialShown = false, tutorialPointer = false;
 };
 
-bool parsePiece(const std::string& text, CellSpec& spec, std::string& problem) {
-    if (text == ".") return spec.id = kNoPieceCode, true;
-    if (text == "?") return spec.id = 0, true;
-    if (text == "#") return spec.kind = kKindHoleFalls, true;
-    if (text == "X") return spec.kind = kKindHoleSolid, true;
-    if (text == "@") return spec.id = Rainbow, true;
+bool parsePiece(const std::string& text, CellDesc& desc, std::string& problem) {
+    if (text == ".") return desc.id = kNoPieceCode, true;
+    if (text == "?") return desc.id = 0, true;
+    if (text == "#") return desc.kind = kKindHoleFalls, true;
+    if (text == "X") return desc.kind = kKindHoleSolid, true;
+    if (text == "@") return desc.id = Rainbow, true;
     if (text.size() > 1 && text[0] == '=') {
         const std::string digits = text.substr(1);
         if (digits.size() > 3 || !std::all_of(digits.begin(), digits.end(), ::isdigit)) {
             problem = "identifier '" + digits + "' is not a number 0-999";
             return false;
         }
-        spec.id = std::stoi(digits);
+        desc.id = std::stoi(digits);
         return true;
     }
     for (const NamedPiece& named : kNamedPieces)
-        if (text == named.token) return spec.id = named.id, true;
+        if (text == named.token) return desc.id = named.id, true;
     const char* letter = text.empty() ? nullptr : std::strchr(kColorLetters, text[0]);
     const bool randomColor = !text.empty() && text[0] == '?';
     if ((letter && text[0] != '\0') || randomColor) {
@@ -82,7 +82,7 @@ bool parsePiece(const std::string& text, CellSpec& spec, std::string& problem) {
         const char mark = text.size() > 1 ? text[1] : '\0';
         for (const ColoredKind& kind : kColoredKinds) {
             if (kind.mark == mark && text.size() <= 2) {
-                spec.id = kind.base + color;
+                desc.id = kind.base + color;
                 return true;
             }
         }
@@ -91,7 +91,7 @@ bool parsePiece(const std::string& text, CellSpec& spec, std::string& problem) {
     return false;
 }
 
-bool parseModifiers(const std::string& text, CellSpec& spec, std::string& problem) {
+bool parseModifiers(const std::string& text, CellDesc& desc, std::string& problem) {
     size_t i = 0;
     while (i < text.size()) {
         const char key = text[i++];
@@ -112,39 +112,39 @@ bool parseModifiers(const std::string& text, CellSpec& spec, std::string& proble
         bool ok = true;
         switch (key) {
             case 'j':
-                ok = need(1, 2, spec.jelly);
+                ok = need(1, 2, desc.jelly);
                 break;
             case 'o':
-                ok = need(1, 2, spec.oil);
+                ok = need(1, 2, desc.oil);
                 break;
             case 'c':
-                ok = need(1, 2, spec.cover);
+                ok = need(1, 2, desc.cover);
                 break;
             case 'l':
-                ok = need(1, 3, spec.lock);
+                ok = need(1, 3, desc.lock);
                 break;
             case 'w':
-                ok = need(1, 99, spec.walls);
+                ok = need(1, 99, desc.walls);
                 break;
             case 'u':
-                ok = need(1, 99, spec.portalAbove);
+                ok = need(1, 99, desc.portalAbove);
                 break;
             case 'd':
-                ok = need(1, 99, spec.portalBelow);
+                ok = need(1, 99, desc.portalBelow);
                 break;
             case 'v':
-                ok = need(0, 99, spec.value);
+                ok = need(0, 99, desc.value);
                 break;
             case 'k':
-                ok = need(1, 99, spec.conveyor);
+                ok = need(1, 99, desc.conveyor);
                 break;
             case 'b':
                 if (digits.size() != 2) {
                     problem = "modifier 'b' needs two digits: orientation and size";
                     return false;
                 }
-                spec.bearOrientation = digits[0] - '0';
-                spec.bearSize = digits[1] - '0';
+                desc.bearOrientation = digits[0] - '0';
+                desc.bearSize = digits[1] - '0';
                 break;
             case 'f':
             case 'x':
@@ -155,15 +155,15 @@ bool parseModifiers(const std::string& text, CellSpec& spec, std::string& proble
                     problem = std::string("modifier '") + key + "' takes no number";
                     return false;
                 }
-                if (key == 'f') spec.cloth = true;
-                if (key == 't') spec.tutorialShown = true;
-                if (key == 'T') spec.tutorialPointer = true;
+                if (key == 'f') desc.cloth = true;
+                if (key == 't') desc.tutorialShown = true;
+                if (key == 'T') desc.tutorialPointer = true;
                 if (key == 'x' || key == 's') {
-                    if (spec.kind != kKindOrdinary) {
+                    if (desc.kind != kKindOrdinary) {
                         problem = "a cell is a spawner, a drop exit or a hole, only one";
                         return false;
                     }
-                    spec.kind = key == 'x' ? kKindDropExit : kKindSpawner;
+                    desc.kind = key == 'x' ? kKindDropExit : kKindSpawner;
                 }
                 break;
             default:
@@ -172,7 +172,7 @@ bool parseModifiers(const std::string& text, CellSpec& spec, std::string& proble
         }
         if (!ok) return false;
     }
-    const int layers = spec.lock * 27 + spec.oil * 9 + spec.cover * 3 + spec.jelly;
+    const int layers = desc.lock * 27 + desc.oil * 9 + desc.cover * 3 + desc.jelly;
     if (layers > 99) {
         problem = "too many overlay layers for one cell code";
         return false;
@@ -180,31 +180,31 @@ bool parseModifiers(const std::string& text, CellSpec& spec, std::string& proble
     return true;
 }
 
-bool parseToken(const std::string& token, CellSpec& spec, std::string& problem) {
+bool parseToken(const std::string& token, CellDesc& desc, std::string& problem) {
     const size_t colon = token.find(':');
     const std::string piece = token.substr(0, colon);
-    if (!parsePiece(piece, spec, problem)) return false;
-    const int holeKind = spec.kind;
-    spec.kind = kKindOrdinary;
-    if (colon != std::string::npos && !parseModifiers(token.substr(colon + 1), spec, problem))
+    if (!parsePiece(piece, desc, problem)) return false;
+    const int holeKind = desc.kind;
+    desc.kind = kKindOrdinary;
+    if (colon != std::string::npos && !parseModifiers(token.substr(colon + 1), desc, problem))
         return false;
     if (holeKind != kKindOrdinary) {
-        if (spec.kind != kKindOrdinary) {
+        if (desc.kind != kKindOrdinary) {
             problem = "a hole cannot be a spawner or a drop exit";
             return false;
         }
-        spec.kind = holeKind;
+        desc.kind = holeKind;
     }
     return true;
 }
 
-void encode(const CellSpec& spec, BoardCodes& codes, int r, int c) {
-    codes.cells[r][c] = spec.kind + 10 * spec.portalAbove + 1000 * spec.portalBelow +
-                        100000 * spec.walls + 10000000 * spec.conveyor;
-    const int layers = spec.lock * 27 + spec.oil * 9 + spec.cover * 3 + spec.jelly;
-    codes.pieces[r][c] = spec.id + 1000 * layers + 100000 * spec.value + 10000000 * spec.bearSize +
-                         100000000 * spec.bearOrientation + (spec.cloth ? 1000000000 : 0);
-    codes.tutorials[r][c] = (spec.tutorialShown ? 1 : 0) + (spec.tutorialPointer ? 10 : 0);
+void encode(const CellDesc& desc, BoardCodes& codes, int r, int c) {
+    codes.cells[r][c] = desc.kind + 10 * desc.portalAbove + 1000 * desc.portalBelow +
+                        100000 * desc.walls + 10000000 * desc.conveyor;
+    const int layers = desc.lock * 27 + desc.oil * 9 + desc.cover * 3 + desc.jelly;
+    codes.pieces[r][c] = desc.id + 1000 * layers + 100000 * desc.value + 10000000 * desc.bearSize +
+                         100000000 * desc.bearOrientation + (desc.cloth ? 1000000000 : 0);
+    codes.tutorials[r][c] = (desc.tutorialShown ? 1 : 0) + (desc.tutorialPointer ? 10 : 0);
 }
 
 std::vector<std::vector<std::string>> tokenize(const std::string& text) {
@@ -285,12 +285,12 @@ bool TextBoard::parse(const std::string& text, BoardCodes& out, std::string* err
             return fail("row " + std::to_string(r) + " has " + std::to_string(rows[r].size()) +
                         " cells, row 0 has " + std::to_string(cols));
         for (int c = 0; c < codes.cols; ++c) {
-            CellSpec spec;
+            CellDesc desc;
             std::string problem;
-            if (!parseToken(rows[r][c], spec, problem))
+            if (!parseToken(rows[r][c], desc, problem))
                 return fail("row " + std::to_string(r) + ", column " + std::to_string(c) + ": " +
                             problem);
-            encode(spec, codes, r, c);
+            encode(desc, codes, r, c);
         }
     }
     out = codes;
