@@ -25,7 +25,7 @@ constexpr double kLongestStep = 0.1;
 class FrameLoop {
 public:
     FrameLoop(Window& window, GlRenderer& renderer, const AppHooks& hooks)
-        : window_(window), renderer_(renderer), hooks_(hooks) {}
+        : window_(window), renderer_(renderer), lifecycle_(hooks) {}
 
     void run() {
         Director& director = Director::getInstance();
@@ -103,29 +103,17 @@ private:
     }
 
     void background() {
-        if (inBackground_) return;
-        inBackground_ = true;
-        Director& director = Director::getInstance();
-        input_.cancelAll(director);
-        director.stopAnimation();
-        AudioEngine::shared().pauseAll();
-        if (hooks_.didEnterBackground) hooks_.didEnterBackground();
+        input_.cancelAll(Director::getInstance());
+        lifecycle_.enterBackground();
     }
 
-    void foreground() {
-        if (!inBackground_) return;
-        inBackground_ = false;
-        if (hooks_.willEnterForeground) hooks_.willEnterForeground();
-        AudioEngine::shared().resumeAll();
-        Director::getInstance().startAnimation();
-    }
+    void foreground() { lifecycle_.enterForeground(); }
 
     Window& window_;
     GlRenderer& renderer_;
-    const AppHooks& hooks_;
+    AppLifecycle lifecycle_;
     InputMapper input_;
     bool running_ = true;
-    bool inBackground_ = false;
 };
 
 }  // namespace

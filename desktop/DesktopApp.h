@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/AppLifecycle.h"
 #include "desktop/LaunchOptions.h"
 
 #include <functional>
@@ -14,12 +15,6 @@ namespace desktop {
 // Makes the first scene once the engine is up (window, renderer, audio,
 // files); null ends the run with an error.
 using SceneFactory = std::function<engine::Scene*(const LaunchOptions&)>;
-
-// The app's background and foreground, for the game to save and pause.
-struct AppHooks {
-    std::function<void()> didEnterBackground;
-    std::function<void()> willEnterForeground;
-};
 
 // Runs `sweetfall`: opens the window (or the offscreen surface with
 // --headless), installs the GL renderer and the audio engine, runs the scene

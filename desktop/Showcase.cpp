@@ -277,6 +277,40 @@ Scene* createScene() {
     sparks->setRandomSeed(7);
     sparks->setPosition(240, 560);
     scene->addChild(sparks, 5);
+
+    // Input made visible: a dot follows the touch, the status line tells the
+    // last touch and key.
+    Sprite* marker = frameSprite(kDotFrame, {0, 0});
+    marker->setVisible(false);
+    marker->setColor(Color3B(120, 255, 120));
+    scene->addChild(marker, 10, "touchMarker");
+    Label* status = Label::createWithTTF("touch or press a key", kTrueTypeFont, 16);
+    status->setPosition(kStatusAt);
+    scene->addChild(status, 10, "status");
+    auto describe = [status](const char* what, Vec2 p) {
+        status->setString(std::string(what) + " " + std::to_string(static_cast<int>(p.x)) + ", " +
+                          std::to_string(static_cast<int>(p.y)));
+    };
+    TouchListener* touches = TouchListener::create();
+    touches->onTouchBegan = [marker, describe](Touch* t, Event*) {
+        marker->setVisible(true);
+        marker->setPosition(t->getLocation());
+        describe("touch began at", t->getLocation());
+        return true;
+    };
+    touches->onTouchMoved = [marker, describe](Touch* t, Event*) {
+        marker->setPosition(t->getLocation());
+        describe("touch moved to", t->getLocation());
+    };
+    touches->onTouchEnded = [describe](Touch* t, Event*) {
+        describe("touch ended at", t->getLocation());
+    };
+    Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(touches, scene);
+    KeyListener* keys = KeyListener::create();
+    keys->onKeyReleased = [status](KeyCode code, Event*) {
+        status->setString("key " + std::to_string(static_cast<int>(code)));
+    };
+    Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(keys, scene);
     return scene;
 }
 

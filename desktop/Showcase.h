@@ -53,6 +53,7 @@ constexpr engine::Vec2 kOverlapAt{400, 60};   // red (z 2, added first) over blu
 constexpr engine::Vec2 kTitleAt{240, 730};    // bitmap-font label, white
 constexpr engine::Vec2 kCaptionAt{240, 680};  // TrueType label
 constexpr engine::Vec2 kBarAt{160, 60};       // bar progress, 50 %, grows to the right
+constexpr engine::Vec2 kStatusAt{240, 18};    // last touch or key; a dot follows touches
 
 // A cell of the checkerboard stencil: shown where row + column is even.
 inline bool isBoardCellOpen(int row, int col) {

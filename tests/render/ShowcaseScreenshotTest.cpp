@@ -87,8 +87,9 @@ TEST_F(ShowcaseScreenshotTest, PixelsShowStencilBlendTransformAndText) {
 TEST_F(ShowcaseScreenshotTest, ShowcaseBatchesByAtlas) {
     render(sc::createScene(), 2);
     // Background, title, caption, stencil, fill, pieces, radial + bar, rotated +
-    // trimmed, tint, the overlapping pair, particles.
-    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 11u);
+    // trimmed, tint, the overlapping pair, particles, the status line (another
+    // font size: its own glyph page).
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 12u);
     EXPECT_EQ(renderer_->lastFrameStats().clipLayers, 1u);
 }
 
