@@ -245,5 +245,24 @@ TEST_F(ListViewTest, ButtonItemsClickOnTapAndLetADragScroll) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(ListViewTest, HorizontalViewMovesAcrossOnly) {
+    ScrollView* view = ScrollView::create(Size(100, 100));
+    view->setDirection(ScrollDirection::Horizontal);
+    view->setPosition(300, 600);
+    root_->addChild(view);
+    view->setInnerContainerSize(Size(300, 100));
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));  // the left edge shown
+    EXPECT_EQ(view->getMinOffset(), Vec2(-200, 0));
+    view->jumpToPercentHorizontal(50);
+    EXPECT_EQ(view->getContentOffset(), Vec2(-100, 0));
+    view->jumpToRight();
+    EXPECT_EQ(view->getContentOffset(), Vec2(-200, 0));
+    view->jumpToLeft();
+    // A diagonal drag moves the content across by the finger's x only.
+    drag({380, 650}, {330, 690}, 5, 10);
+    EXPECT_NEAR(view->getContentOffset().x, -50, 1e-3);
+    EXPECT_EQ(view->getContentOffset().y, 0);
+}
+
 }  // namespace
 }  // namespace engine
