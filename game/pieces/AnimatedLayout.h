@@ -6,10 +6,9 @@ namespace engine {
 class Node;
 }
 
-// Builds the node of an animated layout file (".csb") with its timeline playing
-// from frame 0 in a loop, autoreleased and without parent.
-//
-// The engine does not read layout files yet: until it does, the node is an
-// empty stand-in named after the file, so callers can already place it and
-// tests can see which layout was asked for.
+// Builds the node tree of an animated layout file (".csb") with its timeline
+// running on it from frame 0 in a loop; autoreleased and without parent. A
+// missing or malformed file gives an empty node (and the reader's log line).
+// A root the layout leaves unnamed is named after the file, so a tree shows
+// which layout each of its parts came from.
 engine::Node* createAnimatedLayout(const std::string& file);

@@ -20,16 +20,40 @@
 namespace game_test {
 namespace {
 
-// Board decoration frames are not registered, so their sprites warn; keep the
-// warnings off stderr (capture sinks still see every line).
-class QuietLog : public ::testing::Environment {
+constexpr const char* kStubLayout =
+    R"({"format": "sweetfall-layout", "version": 1, "root": {"type": "node"}})";
+
+// The suites run without the baked asset tree. The animated layouts pieces and
+// board marks use come from a folder of empty stand-ins on the search path, so
+// the loader finds them; board decoration frames are not registered, so their
+// sprites warn: those warnings stay off stderr (capture sinks see every line).
+class GameTestEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { engine::Log::setMinLevel(engine::LogLevel::Error); }
-    void TearDown() override {
-        if (SpawnManager* spawner = SpawnManager::getInstance()) spawner->clear();
+    void SetUp() override {
+        engine::Log::setMinLevel(engine::LogLevel::Error);
+        char pattern[] = "/tmp/sweetfall-layouts-XXXXXX";
+        if (const char* made = mkdtemp(pattern)) folder_ = made;
+        auto stub = [this](const char* name) {
+            const size_t n = name ? std::strlen(name) : 0;
+            if (n < 4 || std::strcmp(name + n - 4, ".csb") != 0) return;
+            const std::filesystem::path path = std::filesystem::path(folder_) / name;
+            std::filesystem::create_directories(path.parent_path());
+            std::ofstream(path) << kStubLayout;
+        };
+        for (const char* name : szCandySpriteNames) stub(name);
+        for (int type = 1; type <= 19; ++type) stub(SpawnManager::animationSpriteFile(type));
+        engine::Files::shared().addSearchPath(folder_);
     }
+    void TearDown() override {
+        SpawnManager::getInstance()->clear();
+        std::error_code ec;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+    }
+
+private:
+    std::string folder_;
 };
-const auto* const kQuietLog = ::testing::AddGlobalTestEnvironment(new QuietLog());
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new GameTestEnvironment());
 
 }  // namespace
 
