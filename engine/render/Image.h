@@ -17,7 +17,9 @@ struct Image {
     // Any PNG or JPEG file on disk (not an asset name).
     static bool loadFile(const std::string& path, Image& out);
 
-    const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+    const uint8_t* at(int x, int y) const {
+        return &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    }
 };
 
 }  // namespace engine
