@@ -44,6 +44,7 @@ struct TimelineTrack {
     std::vector<TimelineKey> keys;
 };
 
+// Everything a timeline plays: its tracks and named ranges, shared by its clones.
 struct TimelineData {
     int duration = 0;  // the last frame
     std::vector<AnimationInfo> animations;
