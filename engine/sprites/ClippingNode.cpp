@@ -19,17 +19,17 @@ ClippingNode* ClippingNode::create(Node* stencil) {
 }
 
 ClippingNode::~ClippingNode() {
-    if (stencil_ && stencil_->isRunning()) stencil_->onExit();
+    if (ownsStencilLifeCycle() && stencil_->isRunning()) stencil_->onExit();
 }
 
 void ClippingNode::setStencil(Node* stencil) {
     if (stencil_ == stencil) return;
-    if (stencil_ && stencil_->isRunning()) {
+    if (ownsStencilLifeCycle() && stencil_->isRunning()) {
         stencil_->onExitTransitionDidStart();
         stencil_->onExit();
     }
     stencil_ = stencil;
-    if (stencil_ && isRunning()) {
+    if (ownsStencilLifeCycle() && isRunning()) {
         stencil_->onEnter();
         stencil_->onEnterTransitionDidFinish();
     }
@@ -41,26 +41,26 @@ void ClippingNode::setAlphaThreshold(float threshold) {
 
 void ClippingNode::onEnter() {
     Node::onEnter();
-    if (stencil_ && !stencil_->isRunning()) stencil_->onEnter();
+    if (ownsStencilLifeCycle() && !stencil_->isRunning()) stencil_->onEnter();
 }
 
 void ClippingNode::onEnterTransitionDidFinish() {
     Node::onEnterTransitionDidFinish();
-    if (stencil_ && stencil_->isRunning()) stencil_->onEnterTransitionDidFinish();
+    if (ownsStencilLifeCycle() && stencil_->isRunning()) stencil_->onEnterTransitionDidFinish();
 }
 
 void ClippingNode::onExitTransitionDidStart() {
-    if (stencil_) stencil_->onExitTransitionDidStart();
+    if (ownsStencilLifeCycle()) stencil_->onExitTransitionDidStart();
     Node::onExitTransitionDidStart();
 }
 
 void ClippingNode::onExit() {
-    if (stencil_ && stencil_->isRunning()) stencil_->onExit();
+    if (ownsStencilLifeCycle() && stencil_->isRunning()) stencil_->onExit();
     Node::onExit();
 }
 
 void ClippingNode::cleanup() {
-    if (stencil_) stencil_->cleanup();
+    if (ownsStencilLifeCycle()) stencil_->cleanup();
     Node::cleanup();
 }
 
@@ -70,9 +70,11 @@ void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentToWorl
         Node::visit(renderer, parentToWorld);
         return;
     }
-    const AffineTransform world = parentToWorld * getNodeToParentTransform();
+    const Node* stencilParent = stencil_->getParent();
+    const AffineTransform stencilSpace = stencilParent ? stencilParent->getNodeToWorldTransform()
+                                                       : parentToWorld * getNodeToParentTransform();
     renderer.beginClip(alphaThreshold_, inverted_);
-    stencil_->visit(renderer, world);
+    stencil_->visit(renderer, stencilSpace);
     renderer.beginClipContent();
     Node::visit(renderer, parentToWorld);
     renderer.endClip();

@@ -6,12 +6,17 @@
 namespace engine {
 
 // Shows its children only where its stencil node draws, or, inverted, only
-// where it does not. The stencil is a node of its own (retained, not a child;
-// placed in this node's space and never shown): the board's playable cells,
-// for instance, so pieces sliding in from above appear only over the board.
+// where it does not. The stencil is retained, not a child, and what it draws
+// goes only into the stencil buffer: the board's playable cells, for
+// instance, so pieces sliding in from above appear only over the board.
 // With an alpha threshold below 1 only the stencil's pixels whose alpha is
 // above it count, so a sprite's transparent parts leave gaps. Without a
 // stencil the children are drawn unclipped.
+//
+// The stencil may also be a node of the scene in its own right (the board's
+// cell layer, drawn and used as the mask): then it marks where it is drawn,
+// with its own world transform, and keeps its own life-cycle. A stencil with
+// no parent is placed in this node's space and shares this node's life-cycle.
 class ClippingNode : public Node {
 public:
     static ClippingNode* create();
@@ -25,7 +30,8 @@ public:
     void setInverted(bool inverted) { inverted_ = inverted; }
     bool isInverted() const { return inverted_; }
 
-    // The stencil shares this node's life-cycle, so its actions run while we do.
+    // A free-standing stencil shares this node's life-cycle, so its actions run
+    // while we do.
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
@@ -39,6 +45,9 @@ protected:
     ~ClippingNode() override;
 
 private:
+    // True when the stencil is ours to enter and exit (it has no parent).
+    bool ownsStencilLifeCycle() const { return stencil_ && !stencil_->getParent(); }
+
     RefPtr<Node> stencil_;
     float alphaThreshold_ = 1.f;
     bool inverted_ = false;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,9 +24,11 @@ namespace {
 class ScriptRenderer : public Renderer {
 public:
     explicit ScriptRenderer(std::vector<std::string>* script) : script_(script) {}
-    void drawSprite(const Sprite& s, const AffineTransform&) override {
+    void drawSprite(const Sprite& s, const AffineTransform& t) override {
         script_->push_back(s.getName());
+        lastX_[s.getName()] = t.tx;
     }
+    static std::map<std::string, float> lastX_;
     void drawLayerColor(const LayerColor& l, const AffineTransform&) override {
         script_->push_back(l.getName());
     }
@@ -46,6 +49,8 @@ Sprite* named(const std::string& name, int z = 0) {
     s->setLocalZOrder(z);
     return s;
 }
+
+std::map<std::string, float> ScriptRenderer::lastX_;
 
 class ClippingNodeTest : public ::testing::Test {
 protected:
@@ -124,6 +129,35 @@ TEST_F(ClippingNodeTest, StencilSharesTheLifeCycleSoItsActionsRun) {
     stencil->release();
     clip->removeFromParent();
     EXPECT_FALSE(next->isRunning());
+}
+
+TEST_F(ClippingNodeTest, StencilThatIsPartOfTheSceneMarksWhereItIsDrawnAndKeepsItsLifeCycle) {
+    Scene* scene = Scene::create();
+    Node* board = Node::create();
+    board->setPosition(100, 0);
+    Node* cells = Node::create();  // drawn as the board's cells and used as the mask
+    cells->setPosition(10, 0);
+    cells->addChild(named("cell"));
+    board->addChild(cells);
+    Node* holder = Node::create();
+    holder->setPosition(50, 0);  // the clip sits elsewhere: the mask must not move with it
+    ClippingNode* clip = ClippingNode::create(cells);
+    clip->addChild(named("piece"));
+    holder->addChild(clip);
+    board->addChild(holder);
+    scene->addChild(board);
+    const std::vector<std::string> script = drawFrame(scene);
+    EXPECT_EQ(script,
+              (std::vector<std::string>{"cell", "clip(1.0)", "cell", "content", "piece", "end"}));
+    // The stencil pass (the last "cell") is where the cell is drawn: board +
+    // cells, less half the 4-wide sprite; under the clip it would be at 158.
+    EXPECT_FLOAT_EQ(ScriptRenderer::lastX_["cell"], 108);
+    EXPECT_FLOAT_EQ(ScriptRenderer::lastX_["piece"], 148);
+
+    // Taking the clip away leaves the cells running where they are.
+    clip->removeFromParent();
+    EXPECT_TRUE(cells->isRunning());
+    EXPECT_TRUE(cells->getChildren()[0]->isRunning());
 }
 
 }  // namespace
