@@ -22,14 +22,12 @@ PathFn pieceShape(int colour, double cx, double cy, double k) {
             return [=](cairo_t* cr) {
                 baker::roundRect(cr, cx - 45 * k, cy - 45 * k, 90 * k, 90 * k, 20 * k);
             };
-        case 5:  // purple hexagon, pointy top
+        case 5:  // purple diamond, taller than wide
             return [=](cairo_t* cr) {
-                std::vector<std::pair<double, double>> pts;
-                for (int i = 0; i < 6; ++i) {
-                    const double a = -M_PI / 2 + i * M_PI / 3;
-                    pts.emplace_back(cx + 54 * k * std::cos(a), cy + 56 * k * std::sin(a));
-                }
-                baker::roundedPolygon(cr, pts, 9 * k);
+                baker::roundedPolygon(
+                    cr,
+                    {{cx, cy - 58 * k}, {cx + 50 * k, cy}, {cx, cy + 58 * k}, {cx - 50 * k, cy}},
+                    12 * k);
             };
         case 6:  // orange round
         default:

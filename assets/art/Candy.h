@@ -10,7 +10,7 @@ namespace art {
 inline constexpr double kPiece = 128;
 
 // The silhouette of colour c (1 heart, 2 star, 3 drop, 4 rounded square,
-// 5 hexagon, 6 round), centred on (cx, cy); k = 1 fills a piece picture.
+// 5 diamond, 6 round), centred on (cx, cy); k = 1 fills a piece picture.
 baker::PathFn pieceShape(int colour, double cx, double cy, double k);
 
 struct Gloss {
