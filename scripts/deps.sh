@@ -10,6 +10,8 @@ SWEETFALL_PACKAGES=(
   # Mesa's software GL for headless frames; a virtual display, pointer
   # events and captures for window checks; a TrueType font for text
   libgl1-mesa-dri libegl-mesa0 xvfb xauth xdotool imagemagick fonts-dejavu-core
+  # the asset baker: vector drawing, MP3 encoding, the rounded UI font
+  libcairo2-dev libmp3lame-dev fonts-comfortaa
 )
 
 sweetfall_missing_packages() {
