@@ -19,7 +19,18 @@ std::string num(float v) {
     return buf;
 }
 
+// Keeps the newest `limit` entries; drops the older half at once so trimming
+// costs little per call.
+void keepNewest(std::vector<std::string>& list, size_t limit) {
+    if (list.size() > limit) list.erase(list.begin(), list.begin() + static_cast<long>(limit / 2));
+}
+
 }  // namespace
+
+void RecordingAudioEngine::record(const std::string& line) {
+    calls_.push_back(line);
+    keepNewest(calls_, kMaxRecords);
+}
 
 bool RecordingAudioEngine::checkFile(const std::string& what, const std::string& file) {
     if (Files::shared().exists(file)) return true;
@@ -74,8 +85,15 @@ int RecordingAudioEngine::playEffect(const std::string& file, bool loop, float p
         return kInvalidEffect;
     }
     const int id = nextId_++;
+    if (effects_.size() >= kMaxActiveEffects) {
+        // Ids grow, so the map's first one-shot effect is the oldest.
+        auto oldest = std::find_if(effects_.begin(), effects_.end(),
+                                   [](const auto& entry) { return !entry.second.loop; });
+        effects_.erase(oldest != effects_.end() ? oldest : effects_.begin());
+    }
     effects_[id] = e;
     effectsPlayed_.push_back(file);
+    keepNewest(effectsPlayed_, kMaxRecords);
     record("playEffect " + file + (loop ? " loop" : " once") + " pitch=" + num(e.pitch) +
            " pan=" + num(e.pan) + " gain=" + num(e.gain) + " -> " + std::to_string(id));
     return id;

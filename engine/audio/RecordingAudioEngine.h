@@ -14,9 +14,15 @@ namespace engine {
 // runs and tests use it; a test asserts that a move played its sound. Files
 // are checked as the real engine checks them, so a missing sound asset gives
 // the same log line and the same kInvalidEffect. Effects never end on their
-// own (there is no clock of audio time here): they play until stopped.
+// own (there is no clock of audio time here): they play until stopped, or,
+// like a mixer out of channels, until kMaxActiveEffects newer ones push the
+// oldest one-shot effects out. The records keep the last kMaxRecords entries,
+// so a bot playing for hours stays within bounds.
 class RecordingAudioEngine : public AudioEngine {
 public:
+    static constexpr size_t kMaxActiveEffects = 256;
+    static constexpr size_t kMaxRecords = 10000;
+
     struct Effect {
         std::string file;
         bool loop = false;
@@ -57,7 +63,7 @@ public:
 
 private:
     bool checkFile(const std::string& what, const std::string& file);
-    void record(const std::string& line) { calls_.push_back(line); }
+    void record(const std::string& line);
 
     std::vector<std::string> calls_;
     std::vector<std::string> effectsPlayed_;

@@ -409,7 +409,11 @@ void GlRenderer::beginClip(float alphaThreshold, bool inverted) {
     level.threshold = alphaThreshold;
     level.active = activeClipDepth_ < kMaxClipDepth;
     if (!level.active) {
-        Log::warning("GlRenderer: clipping nodes nested deeper than 8; the deepest draw unclipped");
+        static bool reported = false;  // once, not every frame
+        if (!reported)
+            Log::warning(
+                "GlRenderer: clipping nodes nested deeper than 8; the deepest draw unclipped");
+        reported = true;
         clips_.push_back(level);
         writingStencil_ = false;
         return;

@@ -85,6 +85,22 @@ TEST_F(RecordingAudioEngineTest, BackgroundPausesAndForegroundResumesOnlyWhatWas
     EXPECT_TRUE(audio_.isMusicPlaying());
 }
 
+TEST_F(RecordingAudioEngineTest, LongRunsStayBounded) {
+    const int loop = audio_.playEffect("music/sound_combo.mp3", true);
+    int last = 0;
+    for (size_t i = 0; i < RecordingAudioEngine::kMaxRecords * 2; ++i)
+        last = audio_.playEffect("music/sound_combo.mp3");
+    EXPECT_LE(audio_.calls().size(), RecordingAudioEngine::kMaxRecords);
+    EXPECT_LE(audio_.effectsPlayed().size(), RecordingAudioEngine::kMaxRecords);
+    EXPECT_EQ(audio_.activeEffects().size(), RecordingAudioEngine::kMaxActiveEffects);
+    // The oldest one-shots made room; the loop and the newest stay.
+    EXPECT_EQ(audio_.activeEffects().count(loop), 1u);
+    EXPECT_EQ(audio_.activeEffects().count(last), 1u);
+    EXPECT_EQ(
+        audio_.calls().back(),
+        "playEffect music/sound_combo.mp3 once pitch=1 pan=0 gain=1 -> " + std::to_string(last));
+}
+
 TEST(AudioEngineSharedTest, IsRecordingUntilAnotherIsInstalled) {
     EXPECT_NE(dynamic_cast<RecordingAudioEngine*>(&AudioEngine::shared()), nullptr);
     auto mine = std::make_unique<RecordingAudioEngine>();
