@@ -189,6 +189,9 @@ TEST(LevelCatalogueTest, MissingIntegersReadAsZero) {
 
 TEST(LevelCatalogueTest, UnreadableCatalogueLeavesNoLevels) {
     TempAssets assets;
+    // The singleton reads the catalogue on first use; build it before capturing
+    // so this test counts only its own load, whatever ran before it.
+    LevelManager::getInstance();
     engine::LogCapture log;
     LevelManager::getInstance()->load();
     EXPECT_EQ(LevelManager::getInstance()->levelCount, 0);
