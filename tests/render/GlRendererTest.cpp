@@ -135,6 +135,21 @@ TEST_F(GlRendererTest, DesignAreaStretchesOverTheWholeWindow) {
     EXPECT_FLOAT_EQ(design.y, 600);
 }
 
+TEST_F(GlRendererTest, OldRendererGoingAfterANewContextLeavesTheNewOneWhole) {
+    render(Scene::create());
+    // The window (and its context) goes first; a new one comes; only then is
+    // the old renderer replaced, with the new context current.
+    window_.close();
+    openWindow(480, 800);
+    if (IsSkipped()) return;
+    Scene* scene = Scene::create();
+    scene->addChild(rect(Color4B(0, 200, 0, 255), Rect(0, 0, 480, 800)));
+    scene->addChild(sprite(sc::kPanelFrame, {240, 400}));
+    const Image frame = render(scene);
+    EXPECT_TRUE(near(at(frame, {10, 10}), Color4B(0, 200, 0, 255)));
+    EXPECT_TRUE(near(at(frame, {240, 400}), Color4B(200, 200, 200, 255)));
+}
+
 TEST_F(GlRendererTest, DroppingUnusedTexturesFreesTheirGlTextures) {
     Scene* scene = Scene::create();
     scene->addChild(sprite(sc::kPanelFrame, {100, 100}));

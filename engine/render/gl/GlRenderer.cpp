@@ -8,6 +8,7 @@
 #include "engine/sprites/ProgressTimer.h"
 
 #include <GLES2/gl2.h>
+#include <SDL_video.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -124,6 +125,7 @@ void applyBlend(BlendMode mode) {
 }  // namespace
 
 GlRenderer::GlRenderer(const GlRendererOptions& options) : options_(options) {
+    context_ = SDL_GL_GetCurrentContext();
     ready_ = buildPrograms();
     if (!ready_) {
         Log::error("GlRenderer: " + error_);
@@ -144,9 +146,17 @@ GlRenderer::GlRenderer(const GlRendererOptions& options) : options_(options) {
 
 GlRenderer::~GlRenderer() {
     if (!ready_) return;
+    // Names belong to our context: with another one current they would
+    // delete someone else's objects, so then they are left to go with ours.
+    const bool ours = SDL_GL_GetCurrentContext() == context_;
+    if (!ours) Texture2D::setBackendReleaser(nullptr);
     white_.reset();
     Texture2D::setBackendReleaser(nullptr);
     Texture2D::startNewBackendEpoch();
+    if (!ours) {
+        Log::warning("GlRenderer: destroyed while another GL context is current");
+        return;
+    }
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
     for (GLuint p : programs_) glDeleteProgram(p);

@@ -34,7 +34,7 @@ struct GlFrameStats {
 // Clipping nodes write one bit of the stencil buffer per nesting level (up to
 // eight). Owns its shaders, buffers and the white texture; textures keep
 // their GL names, deleted when a texture goes away. Destroy it while its
-// context is still current, and before another renderer is made.
+// context is still current (otherwise it leaves its objects to that context).
 class GlRenderer : public Renderer {
 public:
     static constexpr int kMaxClipDepth = 8;
@@ -99,6 +99,7 @@ private:
     void applyContentStencil();
 
     GlRendererOptions options_;
+    void* context_ = nullptr;  // the GL context current when made
     bool ready_ = false;
     std::string error_;
     uint32_t programs_[2] = {0, 0};
