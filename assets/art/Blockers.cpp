@@ -697,6 +697,27 @@ void drawDropExit(Canvas& c) {
     }
 }
 
+// Spawner mark above a column: a little candy chute pointing down.
+void drawSpawner(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const double cx = c.width() / 2;
+    const PathFn chute = [=](cairo_t* cr2) {
+        cairo_move_to(cr2, cx - 46, 6);
+        cairo_line_to(cr2, cx + 46, 6);
+        cairo_line_to(cr2, cx + 30, 34);
+        cairo_line_to(cr2, cx - 30, 34);
+        cairo_close_path(cr2);
+    };
+    PieceColour pink{"chute", Rgba::hex(0xff7ab8), Rgba::hex(0xffd0e8), Rgba::hex(0x9a1a5a)};
+    glossyBody(c, chute, pink, cx, 20, 40, Gloss{true, 0.35, 2.2, true, false});
+    cairo_move_to(cr, cx - 12, 38);
+    cairo_line_to(cr, cx, 48);
+    cairo_line_to(cr, cx + 12, 38);
+    baker::setSource(cr, Rgba{1, 1, 1, 0.9});
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+}
+
 // Goal icon of the bears: a gummy bear face.
 void drawBearHead(Canvas& c) {
     cairo_t* cr = c.cr();
@@ -862,6 +883,7 @@ void addBlockers(baker::ArtBook& book) {
                  [f](Canvas& c) { drawPotFly(c, f - 1); });
     }
     book.add(kSym + "drop_exit.png", kPiece, 56, drawDropExit);
+    book.add(kSym + "spawner_mark.png", kPiece, 52, drawSpawner);
     book.add(kSym + "target_bear.png", kPiece, kPiece, drawBearHead);
     book.add(kSym + "target_bomb.png", kPiece, kPiece,
              [](Canvas& c) { drawBombBoosterArt(c, kC - 6, kC + 8, 44, false); });
