@@ -17,6 +17,7 @@ struct BakeOptions {
     std::string stampFile;      // touched after a good bake (the build's output)
     std::string contactSheet;   // optional: every frame with its name
     std::string piecesPicture;  // optional: the six colours and their specials
+    std::string mockScreen;     // optional: a game screen put together from the frames
     bool grey = false;          // the contact sheet without colour
     bool pictures = true;
     bool fonts = true;
@@ -50,6 +51,7 @@ void checkManifest(const BakeOptions& opt, const std::string& out, BakeReport& r
 bool writeContactSheet(const DrawnFrames& drawn, const std::string& path, bool grey,
                        std::string* error);
 bool writePiecesPicture(const DrawnFrames& drawn, const std::string& path, std::string* error);
+bool writeMockScreen(const DrawnFrames& drawn, const std::string& path, std::string* error);
 
 int jobCount(const BakeOptions& opt);
 

@@ -56,6 +56,7 @@ Frame makeFrame(const PictureSpec& spec, double scale, bool trim) {
     f.pixels = (keep.w == full.width && keep.h == full.height) ? std::move(full) : crop(full, keep);
     f.offsetX = (keep.x + keep.w / 2.0) - f.sourceW / 2.0;
     f.offsetY = f.sourceH / 2.0 - (keep.y + keep.h / 2.0);
+    f.scale = scale;
     return f;
 }
 
@@ -156,7 +157,8 @@ void bakePictures(const BakeOptions& opt, const std::string& out, BakeReport& re
     report.counts["picture files"] = files;
     if (drawn) {
         for (size_t i = 0; i < pics.size(); ++i) {
-            if (sheet[i] >= 0) drawn->frames.push_back(std::move(frames[i]));
+            // Plain files too: the mock screen draws the game background.
+            drawn->frames.push_back(std::move(frames[i]));
         }
     }
 }

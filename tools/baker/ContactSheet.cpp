@@ -59,7 +59,11 @@ bool writeContactSheet(const DrawnFrames& drawn, const std::string& path, bool g
         return false;
     }
     const int box = 128, cellW = 200, cellH = 128 + 34, cols = 12;
-    const int n = static_cast<int>(drawn.frames.size());
+    std::vector<const Frame*> shown;
+    for (const Frame& f : drawn.frames) {
+        if (f.name.rfind("images/plist/", 0) == 0) shown.push_back(&f);
+    }
+    const int n = static_cast<int>(shown.size());
     const int rows = (n + cols - 1) / cols;
     cairo_surface_t* surface =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cols * cellW, rows * cellH);
@@ -69,7 +73,7 @@ bool writeContactSheet(const DrawnFrames& drawn, const std::string& path, bool g
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, 10.5);
     for (int i = 0; i < n; ++i) {
-        const Frame& f = drawn.frames[static_cast<size_t>(i)];
+        const Frame& f = *shown[static_cast<size_t>(i)];
         const double x = (i % cols) * cellW, y = (i / cols) * cellH;
         // Alternate cell backdrops make the frame bounds readable.
         cairo_set_source_rgb(cr, (i + i / cols) % 2 ? 0.38 : 0.47, 0.42, 0.52);

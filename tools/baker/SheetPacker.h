@@ -16,6 +16,7 @@ struct Frame {
     int sourceH = 0;
     double offsetX = 0;  // centre of the kept rectangle from the untrimmed centre, y up
     double offsetY = 0;
+    double scale = 1;  // pixels per design unit it was drawn at
 };
 
 // Where one frame landed.

@@ -4,6 +4,7 @@
 //   sweetfall-baker --out DIR --assets DIR --font FILE.ttf [--font-license FILE]
 //                   [--stamp FILE] [--jobs N] [--only pictures,fonts,sounds]
 //                   [--contact-sheet OUT.png [--grey]] [--pieces-picture OUT.png]
+//                   [--mock-screen OUT.png]
 //
 // The tree is built in DIR.baking and then replaces DIR, so a failed bake
 // never leaves a half-written tree behind. Exit 1 with one line per problem.
@@ -28,7 +29,7 @@ void usage() {
                  "usage: sweetfall-baker --out DIR --assets DIR --font FILE.ttf "
                  "[--font-license FILE] [--stamp FILE] [--jobs N] "
                  "[--only pictures,fonts,sounds] [--contact-sheet OUT.png [--grey]] "
-                 "[--pieces-picture OUT.png]\n");
+                 "[--pieces-picture OUT.png] [--mock-screen OUT.png]\n");
 }
 
 bool parse(int argc, char** argv, BakeOptions& opt) {
@@ -57,6 +58,8 @@ bool parse(int argc, char** argv, BakeOptions& opt) {
             if (!value(opt.contactSheet)) return false;
         } else if (a == "--pieces-picture") {
             if (!value(opt.piecesPicture)) return false;
+        } else if (a == "--mock-screen") {
+            if (!value(opt.mockScreen)) return false;
         } else if (a == "--grey") {
             opt.grey = true;
         } else if (a == "--jobs") {
@@ -140,6 +143,9 @@ int main(int argc, char** argv) {
         report.error(err);
     }
     if (!opt.piecesPicture.empty() && !baker::writePiecesPicture(drawn, opt.piecesPicture, &err)) {
+        report.error(err);
+    }
+    if (!opt.mockScreen.empty() && !baker::writeMockScreen(drawn, opt.mockScreen, &err)) {
         report.error(err);
     }
 
