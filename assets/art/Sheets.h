@@ -2,7 +2,7 @@
 
 // The sprite sheets the game loads at start-up, in its load order, and the
 // picture folders packed into each. Pixels per design unit: 2 for everything
-// shown at its design size (dialogs, HUD, map, words, board cells and walls),
+// shown at its design size (dialogs, HUD, map, words, mascot, board cells and walls),
 // 1 for the pieces and board effects: they are drawn as 128-unit pictures and
 // shown at 0.4-0.5 of that on most boards, so 128 pixels already give twice
 // the phone's density there.
@@ -24,7 +24,7 @@ inline constexpr SheetSpec kSheets[] = {
     {"images/plist/img_tex_map.plist", {"images/plist/tex_map/"}, 2},
     {"images/plist/img_tex_map_christmas.plist", {"images/plist/tex_map_christmas/"}, 2},
     {"images/plist/img_tex_particle.plist", {"images/plist/tex_particle/"}, 1},
-    {"images/plist/img_tex_spine.plist", {"images/plist/tex_spine/"}, 1},
+    {"images/plist/img_tex_spine.plist", {"images/plist/tex_spine/"}, 2},
     {"images/plist/img_tex_stage_map.plist", {"images/plist/tex_stage_map/"}, 2},
     {"images/plist/img_tex_symbol.plist", {"images/plist/tex_symbol/", "images/plist/candy/"}, 1},
     {"images/plist/img_mapnav.plist", {"images/plist/mapnav/"}, 2},
