@@ -155,6 +155,8 @@ inline const std::vector<PatternRange>& patternRanges() {
         {"images/plist/mapnav/BC_landmark_symbol_%d.png", {"1", "2", "3", "4", "5"}},
         {"images/plist/mapnav/map_road_0%c.png", {"a", "b"}},
         {"images/plist/mapnav/map_road_1%c.png", {"a", "b"}},
+        {"map_road_0%c.png", {"a", "b"}},
+        {"map_road_1%c.png", {"a", "b"}},
         {"music/sound_combo%d.mp3", {"1", "2", "3", "4", "5"}},
     };
     return kRanges;

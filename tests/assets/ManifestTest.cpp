@@ -13,6 +13,15 @@ bool baked(const std::string& name, const std::set<std::string>& frames) {
     return frames.count(name) > 0 || fs::is_regular_file(tree() / name);
 }
 
+// A bare file name is joined to a folder constant at run time; it must then
+// be the last part of some baked name.
+bool bakedAnywhere(const std::string& name, const std::set<std::string>& frames) {
+    if (name.find('/') != std::string::npos) return baked(name, frames);
+    return fs::is_regular_file(tree() / name) ||
+           std::any_of(frames.begin(), frames.end(),
+                       [&](const std::string& f) { return endsWith(f, "/" + name); });
+}
+
 TEST(AssetManifest, TreeWasBaked) {
     ASSERT_TRUE(fs::is_directory(tree())) << "no baked tree at " << tree();
     EXPECT_TRUE(fs::is_regular_file(tree() / ".baked")) << "the bake did not finish";
@@ -33,17 +42,7 @@ TEST(AssetManifest, EveryNameTheGameUsesIsBaked) {
         if (!isBakedKind(s) || s.size() <= 4 || s.front() == '.') continue;
         const bool pattern = s.find('%') != std::string::npos;
         if (!pattern) {
-            // A bare file name is joined to a folder constant at run time; it
-            // must then be the last part of some baked name.
-            if (s.find('/') == std::string::npos) {
-                const bool found =
-                    std::any_of(frames.begin(), frames.end(),
-                                [&](const std::string& f) { return endsWith(f, "/" + s); });
-                EXPECT_TRUE(found || fs::is_regular_file(tree() / s))
-                    << lit.where << ": no baked picture ends in " << s;
-            } else {
-                EXPECT_TRUE(baked(s, frames)) << lit.where << ": missing " << s;
-            }
+            EXPECT_TRUE(bakedAnywhere(s, frames)) << lit.where << ": missing " << s;
             continue;
         }
         const auto& ranges = patternRanges();
@@ -51,12 +50,13 @@ TEST(AssetManifest, EveryNameTheGameUsesIsBaked) {
                                         [&](const PatternRange& r) { return s == r.pattern; });
         if (known != ranges.end()) {
             for (const std::string& v : known->values) {
-                EXPECT_TRUE(baked(substitute(s, v), frames))
+                EXPECT_TRUE(bakedAnywhere(substitute(s, v), frames))
                     << lit.where << ": missing " << substitute(s, v) << " (from " << s << ")";
             }
         } else {
             int found = 0;
-            for (int v = 0; v <= 9; ++v) found += baked(substitute(s, std::to_string(v)), frames);
+            for (int v = 0; v <= 9; ++v)
+                found += bakedAnywhere(substitute(s, std::to_string(v)), frames);
             EXPECT_GT(found, 0) << lit.where << ": no baked name fits the pattern " << s
                                 << "; add its range to patternRanges()";
         }
