@@ -8,13 +8,13 @@
 // the phone's density there.
 namespace art {
 
-struct SheetSpec {
+struct SheetDesc {
     const char* plist;
     const char* folders[3];
     double scale;
 };
 
-inline constexpr SheetSpec kSheets[] = {
+inline constexpr SheetDesc kSheets[] = {
     {"images/plist/img_dialog1.plist", {"images/plist/dialog1/"}, 2},
     {"images/plist/img_dialog2.plist", {"images/plist/dialog2/"}, 2},
     {"images/plist/img_dialog3.plist", {"images/plist/dialog3/"}, 2},

@@ -16,14 +16,14 @@ namespace {
 
 const std::string kText = "images/plist/text/";
 
-struct WordSpec {
+struct WordDesc {
     const char* file;
     const char* words;
     std::vector<Rgba> face;
     Rgba outline;
 };
 
-void drawWord(Canvas& c, const WordSpec& w) {
+void drawWord(Canvas& c, const WordDesc& w) {
     const double width = c.width(), height = c.height();
     TextStyle st;
     st.face = w.face;
@@ -47,7 +47,7 @@ void drawWord(Canvas& c, const WordSpec& w) {
 
 void addWords(baker::ArtBook& book) {
     const Rgba plum = Rgba::hex(0x4a1f5c);
-    const WordSpec words[] = {
+    const WordDesc words[] = {
         {"word_incredible.png",
          "Incredible!",
          {Rgba::hex(0xfff0a0), Rgba::hex(0xffb020), Rgba::hex(0xff6a10)},
@@ -122,7 +122,7 @@ void addWords(baker::ArtBook& book) {
          {Rgba::hex(0xfff6b0), Rgba::hex(0xffd020), Rgba::hex(0xf09000)},
          Rgba::hex(0x7a3a00)},
     };
-    for (const WordSpec& w : words) {
+    for (const WordDesc& w : words) {
         book.add(kText + w.file, 380, 96, [w](Canvas& c) { drawWord(c, w); });
     }
 }

@@ -163,8 +163,8 @@ inline const std::vector<PatternRange>& patternRanges() {
 }
 
 inline std::string substitute(const std::string& pattern, const std::string& value) {
-    static const std::regex kSpec("%[0-9]*[dcs]");
-    return std::regex_replace(pattern, kSpec, value, std::regex_constants::format_first_only);
+    static const std::regex kConversion("%[0-9]*[dcs]");
+    return std::regex_replace(pattern, kConversion, value, std::regex_constants::format_first_only);
 }
 
 }  // namespace asset_test

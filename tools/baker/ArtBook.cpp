@@ -6,14 +6,14 @@
 namespace baker {
 
 void ArtBook::add(std::string name, double w, double h, DrawFn draw, bool trim, double scale) {
-    PictureSpec spec;
-    spec.name = std::move(name);
-    spec.width = w;
-    spec.height = h;
-    spec.draw = std::move(draw);
-    spec.trim = trim;
-    spec.scale = scale;
-    pictures_.push_back(std::move(spec));
+    PictureDesc desc;
+    desc.name = std::move(name);
+    desc.width = w;
+    desc.height = h;
+    desc.draw = std::move(draw);
+    desc.trim = trim;
+    desc.scale = scale;
+    pictures_.push_back(std::move(desc));
 }
 
 void ArtBook::addEach(const std::string& pattern, int first, int last, double w, double h,

@@ -12,7 +12,7 @@ using DrawFn = std::function<void(Canvas&)>;
 
 // One picture the game names: its asset path (also its frame name), its
 // content size in design units and the code that draws it.
-struct PictureSpec {
+struct PictureDesc {
     std::string name;
     double width = 0;
     double height = 0;
@@ -35,11 +35,11 @@ public:
     // A small text file that goes with the pictures (tables for layout authors).
     void addText(std::string name, std::string text);
     const std::vector<std::pair<std::string, std::string>>& texts() const { return texts_; }
-    const std::vector<PictureSpec>& pictures() const { return pictures_; }
-    std::vector<PictureSpec>& pictures() { return pictures_; }
+    const std::vector<PictureDesc>& pictures() const { return pictures_; }
+    std::vector<PictureDesc>& pictures() { return pictures_; }
 
 private:
-    std::vector<PictureSpec> pictures_;
+    std::vector<PictureDesc> pictures_;
     std::vector<std::pair<std::string, std::string>> texts_;
 };
 

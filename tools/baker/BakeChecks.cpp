@@ -76,7 +76,7 @@ void checkManifest(const BakeOptions& opt, const std::string& out, BakeReport& r
         return;
     }
     std::set<std::string> frames;
-    for (const art::SheetSpec& s : art::kSheets) {
+    for (const art::SheetDesc& s : art::kSheets) {
         std::string text;
         rapidjson::Document doc;
         if (!readText(fs::path(out) / s.plist, &text)) continue;  // no pictures yet

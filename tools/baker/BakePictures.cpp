@@ -28,7 +28,7 @@ namespace {
 // Index of the sheet whose folder holds `name`, or -1 for a plain file.
 int sheetOf(const std::string& name) {
     int index = 0;
-    for (const art::SheetSpec& s : art::kSheets) {
+    for (const art::SheetDesc& s : art::kSheets) {
         for (const char* folder : s.folders) {
             if (folder && name.rfind(folder, 0) == 0) return index;
         }
@@ -37,12 +37,12 @@ int sheetOf(const std::string& name) {
     return -1;
 }
 
-Frame makeFrame(const PictureSpec& spec, double scale, bool trim) {
-    Canvas canvas(spec.width, spec.height, scale);
-    spec.draw(canvas);
+Frame makeFrame(const PictureDesc& desc, double scale, bool trim) {
+    Canvas canvas(desc.width, desc.height, scale);
+    desc.draw(canvas);
     Image full = toImage(canvas.surface());
     Frame f;
-    f.name = spec.name;
+    f.name = desc.name;
     f.sourceW = full.width;
     f.sourceH = full.height;
     PixelRect keep{0, 0, full.width, full.height};
@@ -74,10 +74,10 @@ void bakePictures(const BakeOptions& opt, const std::string& out, BakeReport& re
                   DrawnFrames* drawn) {
     ArtBook book;
     art::addAll(book);
-    const std::vector<PictureSpec>& pics = book.pictures();
+    const std::vector<PictureDesc>& pics = book.pictures();
 
     std::set<std::string> seen;
-    for (const PictureSpec& p : pics) {
+    for (const PictureDesc& p : pics) {
         if (!seen.insert(p.name).second) report.error("picture drawn twice: " + p.name);
     }
 
@@ -87,7 +87,7 @@ void bakePictures(const BakeOptions& opt, const std::string& out, BakeReport& re
 
     std::vector<Frame> frames(pics.size());
     parallelFor(static_cast<int>(pics.size()), jobCount(opt), [&](int i) {
-        const PictureSpec& p = pics[static_cast<size_t>(i)];
+        const PictureDesc& p = pics[static_cast<size_t>(i)];
         const int s = sheet[static_cast<size_t>(i)];
         const double scale = p.scale > 0 ? p.scale : (s >= 0 ? art::kSheets[s].scale : 1.0);
         frames[static_cast<size_t>(i)] = makeFrame(p, scale, s >= 0 && p.trim);
@@ -102,7 +102,7 @@ void bakePictures(const BakeOptions& opt, const std::string& out, BakeReport& re
     }
     parallelFor(static_cast<int>(pics.size()), jobCount(opt), [&](int i) {
         if (sheet[static_cast<size_t>(i)] >= 0) return;
-        const PictureSpec& p = pics[static_cast<size_t>(i)];
+        const PictureDesc& p = pics[static_cast<size_t>(i)];
         writeImage(frames[static_cast<size_t>(i)].pixels, out + "/" + p.name,
                    &fileErrors[static_cast<size_t>(i)]);
     });
@@ -117,19 +117,19 @@ void bakePictures(const BakeOptions& opt, const std::string& out, BakeReport& re
         for (size_t i = 0; i < pics.size(); ++i) {
             if (sheet[i] == s) mine.push_back(frames[i]);
         }
-        const art::SheetSpec& spec = art::kSheets[s];
+        const art::SheetDesc& desc = art::kSheets[s];
         if (mine.empty()) {
             // Nothing drawn for it yet: the manifest check names what is missing.
-            std::fprintf(stderr, "sweetfall-baker: sheet has no pictures yet: %s\n", spec.plist);
+            std::fprintf(stderr, "sweetfall-baker: sheet has no pictures yet: %s\n", desc.plist);
             return;
         }
         PackedSheet packed;
         std::string err;
         if (!packSheet(mine, &packed, &err)) {
-            sheetErrors[static_cast<size_t>(s)] = std::string(spec.plist) + ": " + err;
+            sheetErrors[static_cast<size_t>(s)] = std::string(desc.plist) + ": " + err;
             return;
         }
-        const std::string plist = spec.plist;
+        const std::string plist = desc.plist;
         const std::string stem = fs::path(plist).stem().string();
         const std::string dir = out + "/" + fs::path(plist).parent_path().string();
         for (size_t pg = 0; pg < packed.pages.size(); ++pg) {
@@ -138,7 +138,7 @@ void bakePictures(const BakeOptions& opt, const std::string& out, BakeReport& re
                 sheetErrors[static_cast<size_t>(s)] = err;
             }
         }
-        if (!writeText(out + "/" + plist, atlasJson(mine, packed, stem, spec.scale))) {
+        if (!writeText(out + "/" + plist, atlasJson(mine, packed, stem, desc.scale))) {
             sheetErrors[static_cast<size_t>(s)] = "cannot write " + plist;
         }
         pageCounts[static_cast<size_t>(s)] = static_cast<int>(packed.pages.size());
