@@ -1,11 +1,35 @@
 #pragma once
 
-// Music and sound effects by number. Only the entry points the board calls so
-// far exist; they play nothing until the audio side is written.
+// Music and sound effects by number, and the two stored switches (music on,
+// effects on) that the pause and settings dialogs toggle. The switches are
+// complete; the playing entry points play nothing until the audio side is
+// written.
 class SoundManager {
 public:
     // Effect numbers used by the board.
-    static constexpr int kNoSwapSound = 24;  // "music/sound_no_swap.mp3"
+    static constexpr int kClearBoxSound = 3;   // "music/sound_clear_box.mp3"
+    static constexpr int kComboSound = 13;     // "music/sound_combo1.mp3"
+    static constexpr int kCreateSound = 18;    // "music/sound_create.mp3"
+    static constexpr int kNoSwapSound = 24;    // "music/sound_no_swap.mp3"
+    static constexpr int kWarnMoveSound = 39;  // "music/sound_warn_move.mp3"
+    // Effect numbers used by the dialogs.
+    static constexpr int kButtonClickSound = 1;  // "music/sound_button_clicked.mp3"
+    static constexpr int kDialogOutSound = 21;   // "music/sound_dialog_out.mp3"
+
+    static constexpr float kVolume = 0.7f;
 
     static void playEffectSound(int effect) {}
+
+    static bool _bgMusicOn;
+    static bool _effectsOn;
+
+    // The switches from the store ("bgMusicOn", "soundEffectsOn"; both on when
+    // absent) and the volumes that go with them.
+    static void readSettings();
+    // Both switches into the store, flushed.
+    static void saveSettings();
+    // Flip a switch: the volume follows (0 when off), the tune pauses or
+    // resumes, playing effects stop; then saveSettings().
+    static void toggleBgMusicOn();
+    static void toggleEffectsOn();
 };

@@ -1,0 +1,43 @@
+#include "game/app/SoundManager.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/platform/KeyValueStore.h"
+#include "game/progress/StoreKeys.h"
+
+bool SoundManager::_bgMusicOn = true;
+bool SoundManager::_effectsOn = true;
+
+void SoundManager::readSettings() {
+    engine::KeyValueStore& store = engine::KeyValueStore::shared();
+    _bgMusicOn = store.getBoolForKey(store_keys::kBgMusicOn, true);
+    _effectsOn = store.getBoolForKey(store_keys::kSoundEffectsOn, true);
+    engine::AudioEngine& audio = engine::AudioEngine::shared();
+    audio.setMusicVolume(kVolume);
+    audio.setEffectsVolume(kVolume);
+}
+
+void SoundManager::saveSettings() {
+    engine::KeyValueStore& store = engine::KeyValueStore::shared();
+    store.setBoolForKey(store_keys::kBgMusicOn, _bgMusicOn);
+    store.setBoolForKey(store_keys::kSoundEffectsOn, _effectsOn);
+    store.flush();
+}
+
+void SoundManager::toggleBgMusicOn() {
+    _bgMusicOn = !_bgMusicOn;
+    engine::AudioEngine& audio = engine::AudioEngine::shared();
+    audio.setMusicVolume(_bgMusicOn ? kVolume : 0.f);
+    if (_bgMusicOn)
+        audio.resumeMusic();
+    else
+        audio.pauseMusic();
+    saveSettings();
+}
+
+void SoundManager::toggleEffectsOn() {
+    _effectsOn = !_effectsOn;
+    engine::AudioEngine& audio = engine::AudioEngine::shared();
+    audio.setEffectsVolume(_effectsOn ? kVolume : 0.f);
+    if (!_effectsOn) audio.stopAllEffects();
+    saveSettings();
+}

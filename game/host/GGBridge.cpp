@@ -1,0 +1,7 @@
+#include "game/host/GGBridge.h"
+
+bool GGBridge::hasRewardVideoAds() {
+    return false;
+}
+
+void GGBridge::showRewardVideoAds(int /*kind*/) {}

@@ -1,0 +1,341 @@
+#include "game/progress/GameData.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/KeyValueStore.h"
+#include "game/level/LevelManager.h"
+#include "game/progress/StoreKeys.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+GameData* GameData::instance_ = nullptr;
+
+namespace {
+
+// Defaults of a fresh install, in the order of the key table.
+constexpr int kDefaultTopLevel = 1;
+constexpr int kDefaultBoosterCount = 3;
+constexpr int kDefaultBonusBoosterLevel[kBonusBoosterTypeCount] = {11, 21, 41};
+constexpr int kDefaultBonusBoosterCount = 3;
+constexpr int kNeverRatedDays = 7;
+
+std::string formatKey(const char* format, int number) {
+    char key[32];
+    std::snprintf(key, sizeof key, format, number);
+    return key;
+}
+
+// Counts change by amounts the callers choose; saturate instead of
+// overflowing, the next read clamps what is out of range.
+int addSaturated(int value, int amount) {
+    const long long sum = static_cast<long long>(value) + amount;
+    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
+}  // namespace
+
+GameData* GameData::getInstance() {
+    if (!instance_) instance_ = new GameData(engine::KeyValueStore::shared());
+    return instance_;
+}
+
+void GameData::destroyInstance() {
+    delete instance_;
+    instance_ = nullptr;
+}
+
+GameData::GameData(engine::KeyValueStore& kv) : store(&kv) {
+    levelCount_ = std::max(0, LevelManager::getInstance()->levelCount);
+    topLevel = readInt(store_keys::kTopLevel, kDefaultTopLevel, 1, topLevelLimit());
+    sequenceDayCount = readInt(store_keys::kSequenceDayCount, 0, 0, kMaxSequenceDay);
+    for (int i = 0; i < kBoosterTypeCount; ++i) {
+        boosterCounts[i] =
+            readInt(store_keys::kBoosterCount[i], kDefaultBoosterCount, 0, kMaxCount);
+    }
+    for (int i = 0; i < kBonusBoosterTypeCount; ++i) {
+        // The game never writes the unlock levels, so a stored one can only
+        // come from outside: it may move an offer later, never earlier.
+        bonusBoosterLevels[i] =
+            readInt(store_keys::kBonusBoosterLevel[i], kDefaultBonusBoosterLevel[i],
+                    kDefaultBonusBoosterLevel[i], kMaxTopLevel);
+        bonusBoosterCounts[i] =
+            readInt(store_keys::kBonusBoosterCount[i], kDefaultBonusBoosterCount, 0, kMaxCount);
+    }
+    clearBonusBoosterSelection();
+    noAds = store->getBoolForKey(store_keys::kNoAds, false);
+    starGroupCount = levelCount_ / kLevelsPerStarGroup;
+    for (int group = 1; group <= starGroupCount; ++group) {
+        starGroupOpened.add(
+            store->getBoolForKey(formatKey(store_keys::kStarGroupOpenedFormat, group), false));
+    }
+}
+
+int GameData::topLevelLimit() const {
+    // Without a catalogue nothing is known about its end: only the cap holds.
+    if (levelCount_ <= 0) return kMaxTopLevel;
+    return std::min(levelCount_ + 1, kMaxTopLevel);
+}
+
+void GameData::complain(const std::string& key, const std::string& what) {
+    if (!complained_.insert(key).second) return;
+    engine::Log::writef(engine::LogLevel::Warning, "GameData: store key '%s' %s", key.c_str(),
+                        what.c_str());
+}
+
+int GameData::readInt(const std::string& key, int fallback, int lo, int hi) {
+    const int value = store->getIntegerForKey(key, fallback);
+    if (value >= lo && value <= hi) return value;
+    const int clamped = std::clamp(value, lo, hi);
+    complain(key, "holds " + std::to_string(value) + ", outside " + std::to_string(lo) + ".." +
+                      std::to_string(hi) + "; using " + std::to_string(clamped));
+    return clamped;
+}
+
+int GameData::boosterIndex(BoosterType type) {
+    const int t = static_cast<int>(type);
+    return t >= 1 && t <= kBoosterTypeCount ? t - 1 : -1;
+}
+
+int GameData::bonusIndex(BonusBoosterType type) {
+    const int t = static_cast<int>(type);
+    return t >= 1 && t <= kBonusBoosterTypeCount ? t - 1 : -1;
+}
+
+// ---- level progress ----
+
+void GameData::onLevelPass(int level, int score, int stars) {
+    // Replaying an older level unlocks nothing.
+    if (level == topLevel) incTopLevel();
+    if (getLevelMaxScore(level) < score) setLevelMaxScore(level, score);
+    if (getLevelStar(level) < stars) setLevelStar(level, stars);
+    // Every three-star win pays, also a replay of a level that had three stars.
+    if (stars == kMaxStars) setTotalGold(addSaturated(getTotalGold(), kThreeStarCoins));
+    store->flush();
+}
+
+void GameData::incTopLevel() {
+    topLevel = std::min(topLevel + 1, kMaxTopLevel);
+    store->setIntegerForKey(store_keys::kTopLevel, topLevel);
+}
+
+void GameData::setTopLevel(int level) {
+    // The value comes from an earlier release's store: outside input.
+    const int limit = topLevelLimit();
+    if (level < 1 || level > limit) {
+        engine::Log::writef(engine::LogLevel::Warning,
+                            "GameData: top level %d is outside 1..%d; using %d", level, limit,
+                            std::clamp(level, 1, limit));
+        level = std::clamp(level, 1, limit);
+    }
+    topLevel = level;
+    store->setIntegerForKey(store_keys::kTopLevel, topLevel);
+}
+
+int GameData::getLevelStar(int level) {
+    if (level < 1) return 0;
+    const std::string key = formatKey(store_keys::kLevelStarFormat, level);
+    const int stars = readInt(key, 0, 0, kMaxStars);
+    if (stars > 0 && level > topLevel) {
+        complain(key, "belongs to level " + std::to_string(level) + ", beyond the top level " +
+                          std::to_string(topLevel) + "; ignored");
+        return 0;
+    }
+    return stars;
+}
+
+void GameData::setLevelStar(int level, int stars) {
+    if (level < 1) return;
+    store->setIntegerForKey(formatKey(store_keys::kLevelStarFormat, level),
+                            std::clamp(stars, 0, kMaxStars));
+}
+
+int GameData::getLevelMaxScore(int level) {
+    if (level < 1) return 0;
+    const std::string key = formatKey(store_keys::kLevelScoreFormat, level);
+    const int score = readInt(key, 0, 0, INT_MAX);
+    if (score > 0 && level > topLevel) {
+        complain(key, "belongs to level " + std::to_string(level) + ", beyond the top level " +
+                          std::to_string(topLevel) + "; ignored");
+        return 0;
+    }
+    return score;
+}
+
+void GameData::setLevelMaxScore(int level, int score) {
+    if (level < 1) return;
+    store->setIntegerForKey(formatKey(store_keys::kLevelScoreFormat, level), score);
+}
+
+// ---- coins ----
+
+int GameData::getTotalGold() {
+    return readInt(store_keys::kTotalGold, 0, 0, kMaxCount);
+}
+
+void GameData::setTotalGold(int gold) {
+    store->setIntegerForKey(store_keys::kTotalGold, gold);
+    store->flush();
+}
+
+// ---- in-game boosters ----
+
+int GameData::getBoosterCount(BoosterType type) const {
+    const int i = boosterIndex(type);
+    return i < 0 ? 0 : boosterCounts[i];
+}
+
+void GameData::addBooster(BoosterType type, int amount) {
+    const int i = boosterIndex(type);
+    if (i < 0) return;
+    boosterCounts[i] = addSaturated(boosterCounts[i], amount);
+    store->setIntegerForKey(store_keys::kBoosterCount[i], boosterCounts[i]);
+    store->flush();
+}
+
+void GameData::decreaseBooster(BoosterType type) {
+    addBooster(type, -1);
+}
+
+// ---- pre-level bonus boosters ----
+
+int GameData::getBonusBoosterLevel(BonusBoosterType type) const {
+    const int i = bonusIndex(type);
+    return i < 0 ? 0 : bonusBoosterLevels[i];
+}
+
+int GameData::getBonusBoosterCount(BonusBoosterType type) const {
+    const int i = bonusIndex(type);
+    return i < 0 ? 0 : bonusBoosterCounts[i];
+}
+
+void GameData::addBonusBooster(BonusBoosterType type, int amount) {
+    const int i = bonusIndex(type);
+    if (i >= 0) {
+        bonusBoosterCounts[i] = addSaturated(bonusBoosterCounts[i], amount);
+        store->setIntegerForKey(store_keys::kBonusBoosterCount[i], bonusBoosterCounts[i]);
+    }
+    store->flush();
+}
+
+void GameData::decreaseBonusBooster(BonusBoosterType type, int amount) {
+    addBonusBooster(type, amount == INT_MIN ? INT_MAX : -amount);
+}
+
+bool GameData::isBonusBoosterSelected(BonusBoosterType type) const {
+    const int i = bonusIndex(type);
+    return i >= 0 && bonusBoosterSelected[i];
+}
+
+void GameData::setBonusBoosterSelected(BonusBoosterType type, bool selected) {
+    const int i = bonusIndex(type);
+    if (i >= 0) bonusBoosterSelected[i] = selected;
+}
+
+void GameData::clearBonusBoosterSelection() {
+    std::fill(std::begin(bonusBoosterSelected), std::end(bonusBoosterSelected), false);
+}
+
+// ---- ads ----
+
+void GameData::setNoAds() {
+    noAds = true;
+    store->setBoolForKey(store_keys::kNoAds, true);
+    store->flush();
+}
+
+// ---- star groups ----
+
+void GameData::setStarGroupOpenedState(int group) {
+    if (group < 1 || group > starGroupCount) {
+        engine::Log::writef(engine::LogLevel::Warning,
+                            "GameData: star group %d is outside 1..%d; nothing recorded", group,
+                            starGroupCount);
+        return;
+    }
+    starGroupOpened[group - 1] = true;
+    store->setBoolForKey(formatKey(store_keys::kStarGroupOpenedFormat, group), true);
+}
+
+bool GameData::isStarGroupOpened(int group) const {
+    return group >= 1 && group <= starGroupOpened.count() && starGroupOpened[group - 1];
+}
+
+// ---- daily bonus ----
+
+long GameData::getLastDailyRewardTime() {
+    if (store->hasKey(store_keys::kLastDailyRewardTime))
+        return store->getIntegerForKey(store_keys::kLastDailyRewardTime, 0);
+    const time_t now = time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    local.tm_hour = 0;
+    local.tm_min = 0;
+    local.tm_sec = 0;
+    return static_cast<long>(mktime(&local)) - kSecondsPerDay;
+}
+
+void GameData::setLastDailyRewardTime(long time) {
+    // Stored as 32 bits, as the earlier releases did.
+    store->setIntegerForKey(store_keys::kLastDailyRewardTime,
+                            static_cast<int>(static_cast<int32_t>(time)));
+    store->flush();
+}
+
+void GameData::increaseSequenceDay() {
+    sequenceDayCount = sequenceDayCount + 1 > kMaxSequenceDay ? 0 : sequenceDayCount + 1;
+    store->setIntegerForKey(store_keys::kSequenceDayCount, sequenceDayCount);
+    store->flush();
+}
+
+void GameData::clearSequenceDay() {
+    sequenceDayCount = 0;
+    store->setIntegerForKey(store_keys::kSequenceDayCount, sequenceDayCount);
+    store->flush();
+}
+
+// ---- rating prompt ----
+
+int GameData::getLastRateLevelId() {
+    return readInt(store_keys::kLastRateLevelId, 0, 0, kMaxTopLevel);
+}
+
+void GameData::setRateLevelId(int level) {
+    store->setIntegerForKey(store_keys::kLastRateLevelId, level);
+}
+
+void GameData::setRateAbsDays() {
+    const int64_t now = static_cast<int64_t>(time(nullptr));
+    std::vector<uint8_t> bytes(8);
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = static_cast<uint8_t>(static_cast<uint64_t>(now) >> (8 * i));
+    store->setDataForKey(store_keys::kRateTime, bytes);
+}
+
+int GameData::getLastRateAbsDays() {
+    if (!store->hasKey(store_keys::kRateTime)) return kNeverRatedDays;
+    const std::vector<uint8_t> bytes = store->getDataForKey(store_keys::kRateTime);
+    if (bytes.size() != 8) {
+        complain(store_keys::kRateTime,
+                 "holds " + std::to_string(bytes.size()) + " bytes, not 8; taken as never rated");
+        return kNeverRatedDays;
+    }
+    uint64_t raw = 0;
+    for (int i = 0; i < 8; ++i) raw |= static_cast<uint64_t>(bytes[i]) << (8 * i);
+    const int64_t stored = static_cast<int64_t>(raw);
+    const int64_t now = static_cast<int64_t>(time(nullptr));
+    // Far-off stored times would overflow the subtraction.
+    const int64_t kLimit = int64_t{1} << 62;
+    const int64_t elapsed = std::clamp(now, -kLimit, kLimit) - std::clamp(stored, -kLimit, kLimit);
+    return static_cast<int>(std::clamp<int64_t>(elapsed / kSecondsPerDay, INT_MIN, INT_MAX));
+}
+
+bool GameData::isRateClickOk() {
+    return store->getBoolForKey(store_keys::kRateOk, false);
+}
+
+void GameData::clickRateOk() {
+    store->setBoolForKey(store_keys::kRateOk, true);
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "game/board/List.h"
+#include "game/progress/BoosterType.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+namespace engine {
+class KeyValueStore;
+}
+
+// The player's progress between runs: unlocked levels, stars and best scores,
+// coins, owned boosters, the daily-bonus streak, the rating prompt's memory,
+// the ad-removal purchase and the opened star-group rewards. One instance per
+// process over the engine's key-value store (keys in StoreKeys.h). Some values
+// are cached at construction and written through on every change; the rest
+// are read from the store on every call.
+//
+// The store is outside input: a value out of its range (a negative balance, a
+// top level beyond the catalogue, 9 stars) is clamped when read, with one log
+// line per key, so a damaged or edited store never unlocks a level, a booster
+// or a reward the player has not won.
+class GameData {
+public:
+    static constexpr int kMaxTopLevel = 1000;
+    static constexpr int kLevelsPerStarGroup = 15;
+    static constexpr int kMaxStars = 3;
+    static constexpr int kMaxSequenceDay = 8;
+    // Highest coin balance or booster count taken from the store; far above
+    // what play can reach, low enough that adding a coin pack cannot overflow.
+    static constexpr int kMaxCount = 999999999;
+    static constexpr int kThreeStarCoins = 2;
+    static constexpr int kSecondsPerDay = 86400;
+
+    // The one instance, built on first use over KeyValueStore::shared(). The
+    // level catalogue must be loaded first: it sets the number of star groups.
+    static GameData* getInstance();
+    // Drops the instance; the next getInstance() reads the store again (tests,
+    // tools that switch data folders).
+    static void destroyInstance();
+
+    // Reads every cached value from `store`, which must outlive this object.
+    explicit GameData(engine::KeyValueStore& store);
+    GameData(const GameData&) = delete;
+    GameData& operator=(const GameData&) = delete;
+
+    // ---- cached state, read directly by other parts; change it only below ----
+    List<bool> starGroupOpened{8, 8};  // group g at index g − 1
+    engine::KeyValueStore* store = nullptr;
+    int topLevel = 1;
+    int sequenceDayCount = 0;
+    int boosterCounts[kBoosterTypeCount] = {};            // by BoosterType − 1
+    int bonusBoosterLevels[kBonusBoosterTypeCount] = {};  // by BonusBoosterType − 1
+    int bonusBoosterCounts[kBonusBoosterTypeCount] = {};
+    bool bonusBoosterSelected[kBonusBoosterTypeCount] = {};  // memory only
+    bool noAds = false;
+    int starGroupCount = 0;
+
+    // ---- level progress ----
+    // A won level: unlocks the next one when `level` is the top level, keeps
+    // the better score and star count, pays 2 coins for three stars, flushes.
+    void onLevelPass(int level, int score, int stars);
+    void incTopLevel();
+    // The start scene's migration of an earlier release's progress.
+    void setTopLevel(int level);
+    int getTopLevel() const { return topLevel; }
+    int getLevelStar(int level);
+    void setLevelStar(int level, int stars);
+    int getLevelMaxScore(int level);
+    void setLevelMaxScore(int level, int score);
+
+    // ---- coins (callers check a balance covers a price before spending) ----
+    int getTotalGold();
+    void setTotalGold(int gold);
+
+    // ---- in-game boosters ----
+    int getBoosterCount(BoosterType type) const;
+    void addBooster(BoosterType type, int amount);
+    void decreaseBooster(BoosterType type);
+
+    // ---- pre-level bonus boosters ----
+    int getBonusBoosterLevel(BonusBoosterType type) const;
+    int getBonusBoosterCount(BonusBoosterType type) const;
+    void addBonusBooster(BonusBoosterType type, int amount);
+    void decreaseBonusBooster(BonusBoosterType type, int amount);
+    bool isBonusBoosterSelected(BonusBoosterType type) const;
+    void setBonusBoosterSelected(BonusBoosterType type, bool selected);
+    void clearBonusBoosterSelection();
+
+    // ---- ads ----
+    void setNoAds();
+    bool isNoAds() const { return noAds; }
+
+    // ---- star groups (1..starGroupCount; others are refused with a log line) ----
+    void setStarGroupOpenedState(int group);
+    bool isStarGroupOpened(int group) const;
+
+    // ---- daily bonus ----
+    // Seconds since the epoch; when never written, the local midnight that
+    // began today minus one day, so the first bonus is due at once.
+    long getLastDailyRewardTime();
+    void setLastDailyRewardTime(long time);
+    void increaseSequenceDay();
+    void clearSequenceDay();
+
+    // ---- rating prompt ----
+    int getLastRateLevelId();
+    void setRateLevelId(int level);
+    void setRateAbsDays();
+    // Whole days since setRateAbsDays(); 7 when it was never called.
+    int getLastRateAbsDays();
+    bool isRateClickOk();
+    void clickRateOk();
+
+private:
+    // The stored integer clamped to lo..hi; one log line per key when it was outside.
+    int readInt(const std::string& key, int fallback, int lo, int hi);
+    void complain(const std::string& key, const std::string& what);
+    // The highest top level the catalogue allows: one past its last level
+    // (everything passed), at most kMaxTopLevel.
+    int topLevelLimit() const;
+    static int bonusIndex(BonusBoosterType type);
+    static int boosterIndex(BoosterType type);
+
+    int levelCount_ = 0;
+    std::set<std::string> complained_;
+
+    static GameData* instance_;
+};
