@@ -621,9 +621,3 @@ void Board::onEnterTransitionDidFinish() {
     }
     scheduleUpdate();
 }
-
-void Board::update(float dt) {
-    if (!boardActive || GameState::_isPaused) return;
-    for (CandyList* list : pendingLists) list->delay -= dt;
-    busyTime = std::max(0.f, busyTime - dt);
-}

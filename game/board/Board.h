@@ -4,9 +4,11 @@
 #include "engine/events/EventListener.h"
 #include "engine/math/Geometry.h"
 #include "engine/scene/Scene.h"
+#include "game/board/CandyPath.h"
 #include "game/board/Grid.h"
 #include "game/board/List.h"
 #include "game/pieces/CandyAndTargetID.h"
+#include "game/pieces/ExplosionTypes.h"
 
 #include <functional>
 #include <vector>
@@ -22,8 +24,27 @@ class CandyList;
 class CandySource;
 class CandySprite;
 class Cell;
+class EffectNode;
 class Level;
 class SpawnManager;
+
+// The drop map of the refill being planned (index row × 9 + column): 1 a piece
+// that may fall, 0 a cell that needs one, −1 a hole pieces fall through, −2
+// blocked. Rebuilt by every Board::dropCandies.
+enum DropMapValue : int {
+    kMapBlocked = -2,
+    kMapFallThrough = -1,
+    kMapEmpty = 0,
+    kMapPiece = 1,
+};
+extern int g_boardMap[kGridCells];
+
+// How a play ended, once the result step has run.
+enum class PlayResult {
+    None,
+    Won,
+    Lost,
+};
 
 // Z-orders of the board's layers, bottom to top.
 enum BoardLayerZ : int {
@@ -118,8 +139,11 @@ public:
     bool ghostsDue = false;
     bool lowMovesWarned = false;
     bool bonusStarted = false;
+    bool chocolateHit = false;
     BoosterBar* boosterBar = nullptr;
     int dropItemsOnBoard = 0;
+    // Set by the result step of the ending; the result dialogs read it.
+    PlayResult result = PlayResult::None;
 
     // ---- input ----
     IntVec2 touchPos{-1, -1};
@@ -203,7 +227,98 @@ public:
     void onTouchMoved(engine::Touch* touch);
     void onTouchEnded(engine::Touch* touch) {}
 
+    // ---- explosions ----
+    // Resolves every ready list of pendingLists; true when one was resolved.
+    bool explodeCandies();
+    // One list: pair dispatch, merge decision, every member's hit, list score.
+    void explodeCandyList(CandyList& list);
+    // A swapped pair of special pieces goes to its combination; false when the
+    // list is not a pair. The int is not used.
+    bool explodeSpecialCandies(CandyList& list, int unused);
+    // Routes one hit to the cell's lock or oil, the riding cover or the piece,
+    // passes a match on to the neighbours and merges the piece when `kind` says so.
+    void explodeCandy(CandySprite* piece, ExplosionReason reason, ConvertTo kind, IntVec2 at,
+                      bool cloth);
+    void explodeCandy(CandySprite* piece, ExplosionReason reason, bool cloth);
+    bool explodeCandyByFunction(CandySprite* piece, ExplosionReason reason, ConvertTo kind,
+                                IntVec2 at, int unused, bool cloth);
+    // One member of a group that merges into a special piece at `at`.
+    void convertCandy(CandySprite* member, ConvertTo kind, IntVec2 at);
+    // Shows `fresh` taking the place of `old` after `delay`, growing for `duration`.
+    void showConvertAction(CandySprite* old, CandySprite* fresh, float delay, float duration);
+    // Appends the pieces of the grid that satisfy the predicate, row by row;
+    // returns how many. The identifier versions skip leaving pieces.
+    int getAliveCandies(const std::function<bool(int)>& accepts, List<CandySprite*>& out);
+    int getAliveCandies2(const std::function<bool(CandySprite*)>& accepts, List<CandySprite*>& out);
+    int getAliveCandies(CandyAndTargetID id, List<CandySprite*>& out);
+    // Points to the goal bar's score and to turnScore.
+    void addScore(int points);
+    // The piece is no longer in its cell or the grid; its cell is forgotten.
+    void leaveCell(CandySprite* piece);
+    // The piece leaves the scene now; the board lets go of it 2 s later, when
+    // whatever still refers to it this frame is done.
+    void retirePiece(CandySprite* piece);
+    // Pieces the board still holds (placed, flying or waiting to be let go).
+    int heldPieceCount() const { return static_cast<int>(adopted_.size()); }
+
+    // ---- gravity and refill ----
+    // Plans a refill on the drop map and starts it; true when a piece got a cell.
+    bool dropCandies();
+    int simulateVerticalDrop();
+    CandySprite* queryVerticalDrop(int row, int col, CandyPath& path);
+    int simulateDiagonalDrop();
+    CandySprite* queryDiagonalDrop(int row, int col, CandyPath& path);
+    void notifyCandyMoveStart(CandySprite* piece, Cell* cell);
+    // The landing bounce.
+    void notifyCandyMoveEnd(CandySprite* piece, Cell* cell);
+    // The first row from the top of the column that exists and is no hole; −1 if none.
+    int getTopRow(int col) const;
+
+    // ---- turn cycle ----
+    // Some piece of the grid is swapping, merging or shaking.
+    bool bSwappingOrShakingOrChangingExist() const;
+    // On a still board with nothing queued: removes doubled pieces, queues the
+    // cascades and a once-blasted bomb; true when a bomb was queued.
+    bool onAfterDrop();
+    // On a settled board: the post-move step of the last move, once.
+    void prepareTurn();
+    // Won or out of moves: the game is over (phase 5).
+    bool checkGameEnd();
+    // Plays out the last cascades, then starts the bonus time or the result step.
+    void playEnding();
+
     // ---- hooks into the parts of the game built later ----
+    // Board effects and praise words; for now the effect goes back to its pool.
+    void showEffect(EffectNode* effect, engine::Vec2 at, float seconds, float scale, bool back);
+    void showBright(EffectNode* effect, engine::Vec2 at, float seconds, float scale, bool back);
+    void showPraise(int textType) {}
+    // The booster bar and its charge gauge.
+    void setBoosterBarEnabled(bool on) {}
+    bool isChargeNodeVisible() const { return false; }
+    bool spawnChargingBooster() { return false; }
+    // Bears, cakes, drop items and foot cloth.
+    void processWithBuddha() {}
+    void finishCake() {}
+    bool checkDropItem() { return false; }
+    void addFootCloth(Cell* cell) {}
+    // Chocolate spread and the per-move mechanics.
+    Cell* getFrozenMakableCell() { return nullptr; }
+    void increaseFrozenCount() {}
+    void processWithConveyor() {}
+    void processWithGhost() {}
+    void processWithScoop() {}
+    // A time bomb ran out. Until its losing animation exists the animation's
+    // outcome comes at once: the level has ended and the board waits again.
+    void showFailedAnimByTimeBomb(CandySprite* bomb);
+    // Bonus time and idle hints.
+    void startBonusTime() {}
+    bool canBeShowHint() { return true; }
+    void showHints() {}
+    void shuffling() {}
+    // The game scene's end of play: pauses the game and opens the result
+    // dialog. Until the scene exists it pauses and records the result.
+    void showResultStep();
+
     // Goal dialog at the start; calls `closed` when it goes (for now: next frame).
     void showGameStartAnimation(std::function<void()> closed);
     void setTutMask(bool on) {}
@@ -217,8 +332,8 @@ public:
     void consumeSelectedBooster() {}
 
     void onEnterTransitionDidFinish() override;
-    // The frame step. For now it counts the timers down; resolving, refilling
-    // and the end of the level come with the turn cycle.
+    // The frame step: timers, resolving, refill, cascades, the post-move step,
+    // the end test and the idle hints, in that order.
     void update(float dt) override;
 
 protected:
@@ -233,7 +348,28 @@ private:
     void queueSingle(CandySprite* piece, bool pairFlag);
     void onSwapCommitted(CandySprite* a, CandySprite* b, bool pair);
 
+    // One step of the straight walk of queryVerticalDrop.
+    CandySprite* takePlannedPiece(Cell* cell);
+    void releaseRetiredPieces();
+    void playFiveMovesWarning();
+
+    static constexpr double kRetireDelay = 2;
+
+    struct Retired {
+        CandySprite* piece;
+        double releaseAt;
+    };
     std::vector<CandySprite*> adopted_;
+    std::vector<Retired> retired_;
+    double clock_ = 0;     // seconds of frames the board has seen
+    CandyPath sweepPath_;  // the path being built by a query of a sweep
+    // Diagonal queries known to fail on the map as it is (by epoch).
+    unsigned diagonalFail_[kGridCells] = {};
+    unsigned mapEpoch_ = 1;
+    // Cells walked by the current straight query (by epoch).
+    unsigned visited_[kGridCells] = {};
+    unsigned visitEpoch_ = 0;
+    bool sweepLimitLogged_ = false;
     bool bearMarks_[kGridCells] = {};
     engine::RefPtr<engine::TouchListener> touchListener_;
 };

@@ -1,5 +1,7 @@
 #include "game/board/Cell.h"
 
+#include "game/pieces/CandySprite.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -82,4 +84,42 @@ bool Cell::isNeighbor(const Cell* other) const {
 void Cell::propagateToNeighbors() {
     for (Cell* next : {up, left, down, right})
         if (next) next->onNeighborCandyExplosion(initialId);
+}
+
+bool Cell::onCandyExplosion(ExplosionReason reason) {
+    if ((lockLayers <= 0 && oilLayers <= 0 && jellyLayers <= 0) || overlays.empty()) return false;
+    CandySprite* top = overlays[overlays.count() - 1];
+    // Read before the hit: a two-layer overlay turns into one layer as it is hit.
+    const int id = top->type;
+    auto lose = [](int& layers) { layers = std::max(0, layers - 1); };
+    if (id == Lock1 || id == Lock2)
+        lose(lockLayers);
+    else if (id == Oil1 || id == Oil2)
+        lose(oilLayers);
+    else if (id == Jelly1 || id == Jelly2)
+        lose(jellyLayers);
+    if (!top->explode(reason, Empty)) return false;
+    if (id == Jelly1 || id == Lock1 || id == Oil1) overlays.removeLast();
+    return true;
+}
+
+void Cell::onNeighborCandyExplosion(int fromId) {
+    CandySprite* piece = candy;
+    if (!piece || !piece->cell || piece->leaving) return;
+    if (piece->getPropagating()) return;
+    Cell* at = piece->cell;
+    if (at->lockLayers > 0) return;
+    if (piece->isExplodableByNeighbor()) {
+        piece->setPropagating(true);
+        if (at->oilLayers > 0)
+            at->onCandyExplosion(ByNeighbor);
+        else if (piece->coverCount > 0)
+            piece->explodeFixtureCandy();
+        else
+            piece->explode(ByNeighbor, static_cast<CandyAndTargetID>(fromId));
+    } else if (at->oilLayers > 0) {
+        // Oil is eaten by an adjacent match whatever piece it covers.
+        piece->setPropagating(true);
+        at->onCandyExplosion(ByNeighbor);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/board/List.h"
+#include "game/pieces/ExplosionTypes.h"
 
 class CandySource;
 class CandySprite;
@@ -64,10 +65,15 @@ public:
     // Lock or oil keeps the cell's piece in place.
     bool isPieceHeld() const { return lockLayers > 0 || oilLayers > 0; }
 
+    // Hits the top overlay (lock, oil or jelly): its layer count drops and the
+    // overlay is asked; true when it took the hit.
+    bool onCandyExplosion(ExplosionReason reason);
     // Passes a hit from this cell's explosion on to up, left, down and right.
     void propagateToNeighbors();
-    // A hit passed on from a neighbouring explosion; resolved by the explosion code.
-    virtual void onNeighborCandyExplosion(int fromId) {}
+    // A match exploded next to this cell (`fromId` is that cell's level
+    // identifier): a blocker here is hit, oil here is eaten, a lock holds.
+    // Each piece takes one such hit between two drops.
+    virtual void onNeighborCandyExplosion(int fromId);
     void resetForMove() { candyBeforeMove = candy; }
     bool getPropagating() const { return propagating; }
     void setPropagating(bool on) { propagating = on; }

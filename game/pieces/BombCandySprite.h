@@ -2,9 +2,17 @@
 
 #include "game/pieces/CandySprite.h"
 
+class CandyList;
+
 // A bomb piece (31–36); it blasts twice, the second time after the next drop.
 class BombCandySprite : public CandySprite {
 public:
+    // Combinations with a swapped partner (this piece was dragged); the pair is
+    // this piece then the partner. Their strikes come with the combination code.
+    void specialExplodeWithHVCandy(const CandyList& pair) {}
+    void specialExplodeWithBombCandy(const CandyList& pair) {}
+    void specialExplodeWithRubicCandy(const CandyList& pair) {}
+    void specialExplodeWithFlyCandy(const CandyList& pair) {}
     int blastsLeft = 2;
 
 protected:

@@ -6,6 +6,7 @@
 #include "game/pieces/PieceClass.h"
 
 #include <functional>
+#include <memory>
 
 class Board;
 class CandyPath;
@@ -46,16 +47,25 @@ public:
     // ---- virtual interface, in slot order ----
     virtual bool initWithType(CandyAndTargetID id, Board* owner);
     virtual void setType(CandyAndTargetID id, bool withBackground);
-    // The explosion path (these defaults do nothing until the explosion code
-    // lands; the special kinds override them there).
+    // The piece is hit: it scores, dies and answers true, or answers false
+    // when it is already exploding. `by` is the identifier of the cell a
+    // neighbour hit came from (0 otherwise). Special pieces, blockers and
+    // collectibles strike or lose layers in their own versions.
     virtual bool explode(ExplosionReason reason, CandyAndTargetID by);
-    virtual void explodeSelf(bool withEffect, bool notify);
+    // Starts the death: a `detached` piece is no longer in its cell; a `quiet`
+    // one shows no effect (and, detached, earns no goal).
+    virtual void explodeSelf(bool detached, bool quiet);
+    // No piece reacts to this call yet.
     virtual void onNeighborExplosion(CandySprite* neighbor, ExplosionReason reason);
+    // Booster and line strikes on this piece; they arrive with the line, bomb
+    // and rainbow pieces and do nothing until then.
     virtual void explodeByBoosterHV();
     virtual void explodeByHorizontal();
     virtual void explodeByVertical();
     virtual void explodeByBoosterBomb();
     virtual void explodeByBoosterRubic();
+    // Puts a new piece of `id` in this piece's cell, grown in place, and lets
+    // this one vanish without effect or goal credit.
     virtual void convert(CandyAndTargetID id);
     // Capabilities (PieceClass.h).
     virtual bool isExplodableByNeighbor() { return capabilities_->explodableByNeighbor; }
@@ -69,15 +79,32 @@ public:
     virtual bool getPropagating() { return propagating; }
     virtual void setPropagating(bool on) { propagating = on; }
     virtual bool justGenerated() { return justGenerated_; }
+    // A collected piece (`piece`, this one when null) has reached the goal bar.
     virtual void notifyTargetBar(CandySprite* piece);
-    virtual void playExplosionAnimation(bool withEffect, std::function<void()> done);
-    virtual void onDeath(bool withEffect, bool notify);
+    // Runs `done` at once, then shows the death effects unless `quiet`.
+    virtual void playExplosionAnimation(bool quiet, std::function<void()> done);
+    // Leaves the cell (unless `detached`), then flies to the goal bar when a
+    // goal takes it, or is removed.
+    virtual void onDeath(bool detached, bool quiet);
 
     PieceClass pieceClass() const { return class_; }
 
+    // The hit lands on the riding cover: false without one or when the cover
+    // does not take it; a cover that takes it loses a layer.
+    bool explodeFixtureCandy();
+    // Plays movePath (then endMove); false without a path. `cell` is handed
+    // on to the move's end; the flag is not used.
+    bool startMove(Cell* cell, bool unused);
+    // The end of a played path: a path set meanwhile starts at once; a drop
+    // item on a drop exit leaves the board; anything else lands and bounces.
+    void endMove(Cell* cell, bool unused);
+    // movePath becomes `path` followed by the path still waiting, if any: a
+    // later refill extends the way of a piece that has not moved yet.
+    void prependMovePath(const CandyPath& path);
+
 protected:
     explicit CandySprite(PieceClass kind = PieceClass::Base);
-    ~CandySprite() override = default;
+    ~CandySprite() override;
 
     // Shows a frame of the sprite-frame cache; a missing frame is logged, since
     // it means the loaded sheets and the picture table disagree.
@@ -89,4 +116,5 @@ private:
     PieceClass class_;
     const PieceCapabilities* capabilities_;
     bool justGenerated_ = true;
+    std::unique_ptr<CandyPath> pathStorage_;  // movePath points here when set
 };

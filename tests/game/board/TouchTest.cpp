@@ -48,6 +48,9 @@ protected:
     }
     void lift(int r, int c) { fixture_->harness.touchEnded(at(r, c)); }
     void tap(int r, int c) { fixture_->harness.tap(at(r, c)); }
+    // Pauses the frame step while the swap's actions go on, so the test sees
+    // the board and the queue as the swap leaves them, before they resolve.
+    void holdTurnCycle() { GameState::_isPaused = true; }
     int moves() const { return bar_->moves; }
 
     std::unique_ptr<game_test::BoardFixture> fixture_;
@@ -60,6 +63,7 @@ TEST_F(TouchTest, DragCommitsTheSwapWhenTheAnimationLands) {
     CandySprite* b = piece(0, 1);
     const Vec2 aStart = centre(a), bStart = centre(b);
     drag(0, 0, 0.6f, 0);
+    holdTurnCycle();
     EXPECT_EQ(a->state, CandySprite::Swapping);
     EXPECT_EQ(b->state, CandySprite::Swapping);
     EXPECT_EQ(board()->pendingLists.count(), 1);
@@ -162,6 +166,7 @@ TEST_F(TouchTest, ShortDragWaitsUntilItIsHalfACell) {
     EXPECT_EQ(piece(0, 0)->state, CandySprite::Idle);
     fixture_->harness.touchMoved(at(0, 0) + Vec2(0.55f * cell(), 0.3f * cell()));
     EXPECT_EQ(piece(0, 0)->state, CandySprite::Swapping);
+    holdTurnCycle();
     frames(8);
     EXPECT_EQ(text(), "B R R R\nG Y B G\n");
 }
@@ -182,6 +187,7 @@ TEST_F(TouchTest, SpecialPairIsQueuedWhenTheSwapLands) {
     CandySprite* a = piece(0, 0);
     CandySprite* b = piece(0, 1);
     drag(0, 0, 0.6f, 0);
+    holdTurnCycle();
     EXPECT_TRUE(board()->pendingLists.empty());
     EXPECT_EQ(moves(), 19);
     frames(8);

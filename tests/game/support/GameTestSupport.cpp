@@ -98,7 +98,9 @@ void registerPieceFrames() {
 BoardFixture::BoardFixture(const std::string& text, const TextBoardOptions& options, bool running) {
     registerPieceFrames();
     std::string error;
-    level = TextBoard::buildLevel(text, options, &error);
+    TextBoardOptions withGoal = options;
+    if (running && withGoal.targets[0].count <= 0) withGoal.targets[0] = kOpenGoal;
+    level = TextBoard::buildLevel(text, withGoal, &error);
     if (!level) {
         ADD_FAILURE() << "bad text board: " << error;
         level = std::make_unique<Level>();

@@ -42,6 +42,11 @@ private:
 // the piece picture table (and the piece background), as the sheets would.
 void registerPieceFrames();
 
+// A goal no text board can reach (a bear, and text boards have none): a level
+// without goals is won at once, so running boards get this one unless the
+// options name goals of their own.
+constexpr LevelTarget kOpenGoal{TargetBear, 1};
+
 // A board made from a text board. With `running` the board sits in a running
 // scene the way the game scene holds it (in a wrapper at (240, 380)), so its
 // touch listener and frame step work; otherwise it is only built.

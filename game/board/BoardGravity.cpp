@@ -1,0 +1,262 @@
+// Gravity and refill. The plan is made on the drop map alone: the sweeps read
+// the grid and give each moving piece a CandyPath and a target cell; then the
+// pieces are reassigned at once and each plays its path (CandyPath::makeAction).
+#include "game/board/Board.h"
+
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/base/Log.h"
+#include "game/board/CandySource.h"
+#include "game/board/Cell.h"
+#include "game/level/Level.h"
+#include "game/pieces/CandySprite.h"
+
+int g_boardMap[kGridCells];
+
+namespace {
+
+// A refill needs a handful of sweeps; portals that feed each other in a circle
+// could keep a column turning for ever, so the sweeps stop here.
+constexpr int kMaxSweeps = 4 * kMaxRows;
+
+// The landing bounce: squash, recover, a smaller squash, recover.
+constexpr float kBounceStepTime = 0.15f;
+struct BounceStep {
+    float scaleX, scaleY;  // of the piece scale
+    float dy;
+};
+constexpr BounceStep kBounce[] = {
+    {1.2f, 0.84f, -7},
+    {1, 1, 7},
+    {1.1f, 0.9f, -3},
+    {1, 1, 3},
+};
+
+}  // namespace
+
+bool Board::dropCandies() {
+    for (CandySource* source : sources) source->resetForMove();
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const int i = gridIndex(r, c);
+            Cell* cell = cellGrid[i];
+            cell->resetForMove();
+            CandySprite* piece = cell->candy;
+            if (piece) {
+                piece->setScale(pieceScale);
+                // A bomb after its first blast waits for the second one.
+                if (isBombId(piece->type) && piece->state == CandySprite::Exploding)
+                    piece->state = CandySprite::Idle;
+            }
+            int value;
+            if (cell->isHole)
+                value = cell->holeFallsThrough ? kMapFallThrough : kMapBlocked;
+            else if (cell->isPieceHeld())
+                value = kMapBlocked;
+            else if (!piece)
+                value = kMapEmpty;
+            else
+                value = piece->isMovable() && piece->coverCount <= 0 ? kMapPiece : kMapBlocked;
+            g_boardMap[i] = value;
+        }
+    }
+    ++mapEpoch_;
+
+    int sweeps = 0;
+    while (simulateVerticalDrop() > 0 && ++sweeps < kMaxSweeps) {
+    }
+    while (simulateDiagonalDrop() > 0 && ++sweeps < 2 * kMaxSweeps) {
+    }
+    if (sweeps >= kMaxSweeps && !sweepLimitLogged_) {
+        sweepLimitLogged_ = true;
+        engine::Log::writef(engine::LogLevel::Warning,
+                            "Board: level %d keeps refilling after %d sweeps (portals feeding "
+                            "each other?); the refill stops there",
+                            level ? level->number : 0, sweeps);
+    }
+
+    // Passes until nothing changes: a cell vacated in one pass receives its
+    // own new piece in the next.
+    bool any = false;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                const int i = gridIndex(r, c);
+                Cell* cell = cellGrid[i];
+                CandySprite* piece = cell->candyBeforeMove;
+                if (cell->isHole || pieceGrid[i] || !piece) continue;
+                if (Cell* old = piece->cell) {
+                    CandySprite*& entry = pieceGrid[gridIndex(old->row, old->col)];
+                    if (entry == piece) entry = nullptr;
+                    if (old->candy == piece) old->candy = nullptr;
+                }
+                // A piece still on its way plays the new path when it arrives.
+                if (piece->state != CandySprite::Moving) piece->startMove(nullptr, false);
+                cell->candy = piece;
+                pieceGrid[i] = piece;
+                piece->cell = cell;
+                changed = any = true;
+            }
+        }
+    }
+    return any;
+}
+
+CandySprite* Board::takePlannedPiece(Cell* cell) {
+    CandySprite* piece = cell->candyBeforeMove;
+    cell->candyBeforeMove = nullptr;
+    g_boardMap[gridIndex(cell->row, cell->col)] = kMapEmpty;
+    return piece;
+}
+
+int Board::simulateVerticalDrop() {
+    int filled = 0;
+    for (int r = rows - 1; r >= 0; --r) {
+        for (int c = 0; c < cols; ++c) {
+            const int i = gridIndex(r, c);
+            if (g_boardMap[i] != kMapEmpty) continue;
+            sweepPath_.clear();
+            CandySprite* piece = queryVerticalDrop(r, c, sweepPath_);
+            if (!piece) continue;
+            cellGrid[i]->candyBeforeMove = piece;
+            g_boardMap[i] = kMapPiece;
+            piece->prependMovePath(sweepPath_);
+            ++mapEpoch_;
+            ++filled;
+        }
+    }
+    return filled;
+}
+
+CandySprite* Board::queryVerticalDrop(int row, int col, CandyPath& path) {
+    // A portal can lead back into the column it came from; a cell is walked once.
+    ++visitEpoch_;
+    int r = row, c = col;
+    while (r >= 0) {
+        const int i = gridIndex(r, c);
+        Cell* cell = cellGrid[i];
+        if (visited_[i] == visitEpoch_) return nullptr;
+        visited_[i] = visitEpoch_;
+        if (cell->wallTop) return nullptr;
+        switch (g_boardMap[i]) {
+            case kMapPiece:
+                return takePlannedPiece(cell);
+            case kMapFallThrough:
+                path.addStep(CandyPath::kFall, 1);
+                --r;
+                break;
+            case kMapEmpty:
+                if (r > 0 && cellGrid[gridIndex(r - 1, c)]->wallBottom) return nullptr;
+                if (cell->portalAbove > 0) {
+                    // Out of the portal's exit into this cell, in from its entrance.
+                    path.addStep(CandyPath::kFall, 1);
+                    path.addStep(CandyPath::kPortal, i);
+                    path.addStep(CandyPath::kFall, 1);
+                    const Cell* entrance = cell->portalPartner;
+                    if (!entrance) return nullptr;
+                    r = entrance->row;
+                    c = entrance->col;
+                } else if (cell->isSource && cell->source) {
+                    path.addStep(CandyPath::kFall, 1);
+                    path.addStep(CandyPath::kWait, cell->source->reserve.count());
+                    return cell->source->reserveCandy();
+                } else {
+                    path.addStep(CandyPath::kFall, 1);
+                    --r;
+                }
+                break;
+            default:
+                return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+int Board::simulateDiagonalDrop() {
+    int filled = 0;
+    for (int r = rows - 1; r >= 0; --r) {
+        for (int c = 0; c < cols; ++c) {
+            const int i = gridIndex(r, c);
+            if (g_boardMap[i] != kMapEmpty) continue;
+            sweepPath_.clear();
+            CandySprite* piece = queryDiagonalDrop(r, c, sweepPath_);
+            if (!piece) continue;
+            cellGrid[i]->candyBeforeMove = piece;
+            g_boardMap[i] = kMapPiece;
+            piece->prependMovePath(sweepPath_);
+            ++mapEpoch_;
+            ++filled;
+        }
+    }
+    return filled;
+}
+
+CandySprite* Board::queryDiagonalDrop(int row, int col, CandyPath& path) {
+    if (row < 0 || col < 0 || row >= rows || col >= cols) return nullptr;
+    const int i = gridIndex(row, col);
+    Cell* cell = cellGrid[i];
+    if (g_boardMap[i] == kMapPiece) return takePlannedPiece(cell);
+    if (g_boardMap[i] != kMapEmpty) return nullptr;
+    // A query that found nothing finds nothing again until the map changes;
+    // without this the three branches per row would grow as 3^rows.
+    if (diagonalFail_[i] == mapEpoch_) return nullptr;
+
+    const CandyPath::Mark start = path.mark();
+    if (CandySprite* piece = queryVerticalDrop(row, col, path)) return piece;
+    path.rewind(start);
+
+    const Cell* above = row > 0 ? cellGrid[gridIndex(row - 1, col)] : nullptr;
+    const Cell* left = col > 0 ? cellGrid[gridIndex(row, col - 1)] : nullptr;
+    const Cell* right = col + 1 < cols ? cellGrid[gridIndex(row, col + 1)] : nullptr;
+    struct Branch {
+        bool open;
+        int kind;
+        int dc;
+    };
+    const Branch branches[] = {
+        {!cell->wallTop && above && !above->wallBottom, CandyPath::kFall, 0},
+        {(above && !above->wallBottom && !above->wallLeft) ||
+             (left && !left->wallTop && !left->wallRight),
+         CandyPath::kDownRight, -1},
+        {(above && !above->wallBottom && !above->wallRight) ||
+             (right && !right->wallLeft && !right->wallTop),
+         CandyPath::kDownLeft, 1},
+    };
+    for (const Branch& branch : branches) {
+        if (!branch.open) continue;
+        path.addStep(branch.kind, 1);
+        if (CandySprite* piece = queryDiagonalDrop(row - 1, col + branch.dc, path)) return piece;
+        path.rewind(start);
+    }
+    diagonalFail_[i] = mapEpoch_;
+    return nullptr;
+}
+
+void Board::notifyCandyMoveStart(CandySprite* piece, Cell* cell) {
+    if (!cell) return;
+    CandySprite*& entry = pieceGrid[gridIndex(cell->row, cell->col)];
+    if (entry == piece) entry = nullptr;
+}
+
+void Board::notifyCandyMoveEnd(CandySprite* piece, Cell*) {
+    const float s = pieceScale;
+    std::vector<engine::FiniteTimeAction*> steps;
+    for (const BounceStep& b : kBounce)
+        steps.push_back(engine::Spawn::create({
+            engine::ScaleTo::create(kBounceStepTime, b.scaleX * s, b.scaleY * s),
+            engine::MoveBy::create(kBounceStepTime, {0, b.dy}),
+        }));
+    steps.push_back(engine::CallFunc::create([piece, s] { piece->setScale(s); }));
+    piece->runAction(engine::Sequence::create(steps));
+}
+
+int Board::getTopRow(int col) const {
+    if (col < 0 || col >= cols) return -1;
+    for (int r = 0; r < rows; ++r) {
+        const Cell* cell = cellGrid[gridIndex(r, col)];
+        if (cell && !cell->isHole) return r;
+    }
+    return -1;
+}

@@ -1,0 +1,302 @@
+// The turn cycle: the frame step and its order, the stillness tests, the
+// after-drop step, the post-move step and the end of the level.
+#include "game/board/Board.h"
+
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/sprites/ClippingNode.h"
+#include "game/app/GameState.h"
+#include "game/app/SoundManager.h"
+#include "game/board/CandyList.h"
+#include "game/board/Cell.h"
+#include "game/hud/EffectNode.h"
+#include "game/hud/TargetBar.h"
+#include "game/level/Level.h"
+#include "game/pieces/BombCandySprite.h"
+#include "game/pieces/CandySprite.h"
+#include "game/pieces/SpawnManager.h"
+#include "game/pieces/TimebombCandySprite.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A move worth more than this shows a praise word (and the count restarts).
+constexpr int kPraiseScore = 2000;
+constexpr int kPraiseWord = 0;
+constexpr int kReshuffleWord = 4;
+constexpr int kBonusTimeWord = 5;
+
+// Idle hints: the move check after 1 s, the hint after 3 s.
+constexpr float kHintCheckTime = 1;
+constexpr float kHintTime = 3;
+
+// The five-moves warning: effect request 17 (the "five moves left" layout),
+// at a point of the scene, for 2 s.
+constexpr int kWarnMoves = 5;
+constexpr int kWarnEffectRequest = 17;
+constexpr engine::Vec2 kWarnPoint{60, 600};
+constexpr float kWarnSeconds = 2;
+
+// Two pieces closer than this share of the cell diagonal stand on one spot.
+constexpr float kOverlapShare = 1.f / 16;
+
+bool isChocolateId(int id) {
+    return id == Chocolate1 || id == Chocolate2;
+}
+
+}  // namespace
+
+// ---- the frame step ----
+
+void Board::update(float dt) {
+    clock_ += dt;
+    releaseRetiredPieces();
+    if (!boardActive || GameState::_isPaused) return;
+    for (CandyList* list : pendingLists) list->delay -= dt;
+    busyTime = std::max(0.f, busyTime - dt);
+
+    if (boosterBar)
+        setBoosterBarEnabled(getWholeCandyState() == 0 && busyTime <= 0 &&
+                             (phase == kPhaseWaiting || phase == kPhaseBooster));
+    if (tutorialShown) {
+        if (boosterBar) setBoosterBarEnabled(false);
+        idleTime = 0;
+    }
+    if (phase == kPhaseMechanics) return;
+
+    if (explodeCandies()) {
+        idleTime = 0;
+        return;
+    }
+    processWithBuddha();
+    if (phase == kPhaseBlocked || bSwappingOrShakingOrChangingExist()) return;
+    idleTime += dt;
+    if (busyTime > 0) return;
+
+    if (dropCandies()) {
+        idleTime = 0;
+        return;
+    }
+    onAfterDrop();
+    if (turnScore > kPraiseScore) {
+        showPraise(kPraiseWord);
+        turnScore = 0;
+    }
+    if (!isSettled()) return;
+
+    prepareTurn();
+    playFiveMovesWarning();
+    if (!isSettled()) return;
+    if (mechanicsDue) processWithGhost();
+    if (!isSettled()) return;
+    if (mechanicsDue) processWithScoop();
+    if (checkDropItem()) return;
+    if (checkGameEnd()) {
+        playEnding();
+        return;
+    }
+
+    if (idleTime > kHintCheckTime && !hintChecked) {
+        hintChecked = true;
+        if (!canBeShowHint()) {
+            idleTime = 0;
+            shuffling();
+            showPraise(kReshuffleWord);
+            hintChecked = false;
+        }
+    }
+    if (idleTime > kHintTime) {
+        hintChecked = false;
+        idleTime = 0;
+        clearHints(true);
+        if (canBeShowHint()) {
+            showHints();
+        } else {
+            shuffling();
+            showPraise(kReshuffleWord);
+        }
+    }
+    // The charge gauge's reward comes with the booster bar, which the game
+    // scene builds; there is none yet.
+}
+
+void Board::playFiveMovesWarning() {
+    const TargetBar* bar = TargetBar::getInstance();
+    if (lowMovesWarned || !bar || bar->moves != kWarnMoves || !pendingLists.empty() ||
+        (level && level->isSuccess()))
+        return;
+    SoundManager::playEffectSound(SoundManager::kWarnMoveSound);
+    lowMovesWarned = true;
+    EffectNode* node = SpawnManager::getInstance()->spawnCandyExplosionEffect(
+        static_cast<ExplosionAnimType>(kWarnEffectRequest), Empty);
+    if (!node || !flyLayer) return;
+    node->setPosition(flyLayer->convertToNodeSpace(kWarnPoint));
+    node->showEffect(false);
+    flyLayer->addChild(node);
+    // It leaves the pool for good: the layer's reference is the only one left.
+    node->release();
+    node->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kWarnSeconds), engine::RemoveSelf::create()}));
+}
+
+// ---- stillness ----
+
+bool Board::bSwappingOrShakingOrChangingExist() const {
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            if (const CandySprite* piece = pieceGrid[gridIndex(r, c)]) {
+                const int s = piece->state;
+                if (s == CandySprite::Swapping || s == CandySprite::Merging ||
+                    s == CandySprite::Shaking)
+                    return true;
+            }
+    return false;
+}
+
+// ---- after a drop ----
+
+bool Board::onAfterDrop() {
+    if (getWholeCandyState() != 0 || !pendingLists.empty()) return false;
+
+    // Of two pieces drawn on one spot, the one the grid does not know goes.
+    // A piece the grid holds is never removed, even where the grid does not
+    // expect it, so the grid stays whole.
+    if (candyLayer) {
+        const float limit = std::hypot(cellSize.width, cellSize.height) * kOverlapShare;
+        const float limit2 = limit * limit;
+        auto held = [](const CandySprite* p) { return p->cell && p->cell->candy == p; };
+        auto registeredUnder = [this](const CandySprite* p) {
+            const Cell* cell = getTouchCell(p->getPositionX(), p->getPositionY());
+            return cell && cell->candy == p;
+        };
+        const std::vector<engine::Node*>& children = candyLayer->getChildren();
+        for (size_t i = 0; i < children.size();) {
+            auto* p = dynamic_cast<CandySprite*>(children[i]);
+            bool removedP = false;
+            for (size_t j = i + 1; p && j < children.size();) {
+                auto* q = dynamic_cast<CandySprite*>(children[j]);
+                const engine::Vec2 d = q ? q->getPosition() - p->getPosition() : engine::Vec2();
+                if (!q || d.x * d.x + d.y * d.y >= limit2) {
+                    ++j;
+                    continue;
+                }
+                if (!registeredUnder(p) && !held(p)) {
+                    retirePiece(p);
+                    removedP = true;
+                    break;
+                }
+                if (!held(q)) {
+                    retirePiece(q);  // the next child moves into index j
+                    continue;
+                }
+                ++j;
+            }
+            if (!removedP) ++i;
+        }
+    }
+
+    findMatchesOnBoard();
+
+    bool bombQueued = false;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const int i = gridIndex(r, c);
+            const Cell* cell = cellGrid[i];
+            CandySprite* piece = pieceGrid[i];
+            if (cell->isHole || !piece || piece->reserved) continue;
+            piece->setPropagating(false);
+            auto* bomb = dynamic_cast<BombCandySprite*>(piece);
+            if (!bomb || bomb->blastsLeft != 1) continue;
+            // A bomb that has blasted once goes off again on its own.
+            auto* again = new CandyList();
+            again->add(bomb);
+            again->reason = ByMatch;
+            pendingLists.add(again);
+            bombQueued = true;
+        }
+    }
+    return bombQueued;
+}
+
+// ---- the post-move step ----
+
+void Board::prepareTurn() {
+    finishCake();
+    if (getWholeCandyState() != 0) return;
+    if (!moveMade) return;
+    moveMade = false;
+    mechanicsDue = true;
+
+    bool chocolate = false;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const int i = gridIndex(r, c);
+            Cell* cell = cellGrid[i];
+            cell->setPropagating(false);
+            CandySprite* piece = pieceGrid[i];
+            if (cell->isHole || !piece) continue;
+            piece->reserved = false;
+            if (isChocolateId(piece->type)) chocolate = true;
+            if (isTimebombId(piece->type)) {
+                auto* bomb = dynamic_cast<TimebombCandySprite*>(piece);
+                // Every time bomb counts down once, also after one has run out.
+                if (bomb && !bomb->decTime()) {
+                    showFailedAnimByTimeBomb(bomb);
+                    phase = kPhaseOver;
+                }
+            }
+        }
+    }
+    if (phase == kPhaseOver || phase == kPhaseBlocked) return;
+
+    if (chocolate && !chocolateHit) {
+        if (Cell* cell = getFrozenMakableCell()) {
+            if (cell->candy) retirePiece(cell->candy);
+            addNewCandy(cell->row, cell->col, Chocolate1, 0);
+            increaseFrozenCount();
+        }
+    }
+    chocolateHit = false;
+    processWithConveyor();
+    moveMade = false;
+}
+
+void Board::showFailedAnimByTimeBomb(CandySprite*) {
+    if (level) level->ended = true;
+    phase = kPhaseWaiting;
+}
+
+// ---- the end of the level ----
+
+bool Board::checkGameEnd() {
+    if (!level || !(level->isSuccess() || level->isEnded())) return false;
+    phase = kPhaseOver;
+    GameState::_isEnded = true;
+    return true;
+}
+
+void Board::playEnding() {
+    if (bSwappingOrShakingOrChangingExist()) return;
+    // The last move's cascades play out before the end is announced.
+    if (explodeCandies() || dropCandies() || onAfterDrop()) return;
+    if (level->isSuccess() && !bonusStarted) {
+        if (getWholeCandyState() != 0) return;
+        bonusStarted = true;
+        GameState::_isBonusTime = true;
+        showPraise(kBonusTimeWord);
+        level->colorMask = Level::kAllColors;
+        if (boosterBar) setBoosterBarEnabled(false);
+        startBonusTime();
+        return;
+    }
+    if (getWholeCandyState() == 0 && pendingLists.empty()) showResultStep();
+}
+
+void Board::showResultStep() {
+    // Pausing stops the frame step, so the result is taken once.
+    GameState::_isPaused = true;
+    result = level && level->isSuccess() ? PlayResult::Won : PlayResult::Lost;
+}
