@@ -3,6 +3,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/platform/Files.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Director.h"
 #include "game/app/SoundManager.h"
 #include "game/ui/ScaledLayer.h"
@@ -18,8 +19,30 @@ std::string authoredFilesFolder() {
     return (root / "assets" / "files").string();
 }
 
+namespace {
+
+constexpr const char* kSystemTtf = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+
+// Stand-ins for the baked fonts the layouts name: a bitmap font without
+// glyphs (labels keep their text, which is what the tests read) and the
+// TrueType file the baker ships, when the system has it.
+void writeFonts(const TempAssets& assets) {
+    assets.write("Font/fnt_common.fnt",
+                 "common lineHeight=64 base=52 scaleW=8 scaleH=8 pages=1\n"
+                 "page id=0 file=\"fnt_common.png\"\n");
+    engine::Image page;
+    page.width = page.height = 8;
+    page.rgba.assign(8 * 8 * 4, 255);
+    page.savePng(assets.root() + "/Font/fnt_common.png");
+    std::error_code ec;
+    std::filesystem::copy_file(kSystemTtf, assets.root() + "/Font/Comfortaa-Bold.ttf", ec);
+}
+
+}  // namespace
+
 DialogStage::DialogStage(int levels) : store(levels) {
     engine::Files::shared().addSearchPath(authoredFilesFolder());
+    writeFonts(store.assets());
     SoundManager::readSettings();
     ScaledLayer::resetValues();
     scene_ = engine::Scene::create();

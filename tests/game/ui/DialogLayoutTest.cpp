@@ -1,0 +1,149 @@
+// The authored layout files hold every child their dialogs look up, and the
+// animated ones a timeline to play.
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/NodePath.h"
+#include "engine/ui/TextBMFont.h"
+#include "engine/ui/Timeline.h"
+#include "game/ui/DialogTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+enum class Kind { Any, Button, CheckBox, BitmapText, Sprite };
+
+struct Child {
+    const char* path;
+    Kind kind;
+};
+
+struct LayoutCase {
+    const char* name;
+    const char* file;
+    std::vector<Child> children;
+    bool animated;
+};
+
+bool isKind(engine::Node* node, Kind kind) {
+    switch (kind) {
+        case Kind::Any:
+            return true;
+        case Kind::Button:
+            return dynamic_cast<engine::Button*>(node) != nullptr;
+        case Kind::CheckBox:
+            return dynamic_cast<engine::CheckBox*>(node) != nullptr;
+        case Kind::BitmapText:
+            return dynamic_cast<engine::TextBMFont*>(node) != nullptr;
+        case Kind::Sprite:
+            return dynamic_cast<engine::Sprite*>(node) != nullptr;
+    }
+    return false;
+}
+
+class DialogLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(DialogLayoutTest, HoldsEveryNamedChild) {
+    game_test::DialogStage stage;
+    engine::LogCapture log;
+    engine::Layout layout = engine::LayoutReader::loadWithTimeline(GetParam().file);
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find(GetParam().file), std::string::npos) << line;
+    ASSERT_GT(layout.root->getChildrenCount() + layout.timeline->getTracks().size(), 0u)
+        << "nothing was built";
+    for (const Child& c : GetParam().children) {
+        engine::Node* node = engine::findNodeByPath(layout.root.get(), c.path);
+        ASSERT_NE(node, nullptr) << c.path;
+        EXPECT_TRUE(isKind(node, c.kind)) << c.path << " has the wrong type";
+    }
+    if (GetParam().animated) {
+        EXPECT_GT(layout.timeline->getDuration(), 0);
+        EXPECT_FALSE(layout.timeline->getTracks().empty());
+    }
+}
+
+using K = Kind;
+INSTANTIATE_TEST_SUITE_P(
+    Files, DialogLayoutTest,
+    ::testing::Values(LayoutCase{"OpenLevel",
+                                 "dialog/OpenLevelDlg.csb",
+                                 {{"win", K::Any},
+                                  {"nodeBtnPlay/btn_play", K::Button},
+                                  {"nodeBtnClose/btn_close", K::Button},
+                                  {"lbl_level", K::BitmapText},
+                                  {"node_bonusBooster1", K::Any},
+                                  {"node_bonusBooster2", K::Any},
+                                  {"node_bonusBooster3", K::Any}},
+                                 false},
+                      LayoutCase{"BonusBoosterNode",
+                                 "dialog/BonusBoosterNode.csb",
+                                 {{"node_unPrepared/BMLbl_usableLevel", K::BitmapText},
+                                  {"node_usable/chk", K::CheckBox},
+                                  {"node_usable/centerSprite", K::Sprite},
+                                  {"node_usable/sprite_mark", K::Any},
+                                  {"node_usable/usable_lbl_back", K::Any},
+                                  {"node_usable/BMLbl_usableCount", K::BitmapText},
+                                  {"node_unUsable/btn_unusable", K::Button},
+                                  {"node_unUsable/btn_unusable/centerCandy", K::Sprite}},
+                                 false},
+                      LayoutCase{"TargetIntro",
+                                 "dialog/efx_game_start.csb",
+                                 {{"targetNodeBox", K::Any},
+                                  {"targetNodeBox/target1", K::Any},
+                                  {"targetNodeBox/target2", K::Any},
+                                  {"targetNodeBox/target3", K::Any}},
+                                 true},
+                      LayoutCase{"Pause",
+                                 "dialog/PauseDlg.csb",
+                                 {{"btn_close", K::Button},
+                                  {"btn_quit", K::Button},
+                                  {"btn_retry", K::Button},
+                                  {"nodeMusic/chk_music", K::CheckBox},
+                                  {"nodeEffect/chk_effect", K::CheckBox}},
+                                 false},
+                      LayoutCase{"Win",
+                                 "dialog/GameWinDlg.csb",
+                                 {{"win", K::Any},
+                                  {"btn_continue/continue", K::Button},
+                                  {"btn_retry/retry", K::Button},
+                                  {"nodeBtnClose/btn_close", K::Button},
+                                  {"lbl_level", K::BitmapText},
+                                  {"BMLbl_score", K::BitmapText},
+                                  {"star_done1", K::Sprite},
+                                  {"star_done2", K::Sprite},
+                                  {"star_done3", K::Sprite}},
+                                 false},
+                      LayoutCase{"OutOfMoves",
+                                 "dialog/OutOfMoveDlg.csb",
+                                 {{"btn_playon1", K::Button},
+                                  {"btn_playon2", K::Button},
+                                  {"btn_playonvideo", K::Button},
+                                  {"node_gold/btn_plusGold", K::Button},
+                                  {"node_gold/BmLbl_totoalGold", K::BitmapText},
+                                  {"nodeBtnClose/btn_close", K::Button}},
+                                 false},
+                      LayoutCase{"Lose",
+                                 "dialog/GameLoseDlg.csb",
+                                 {{"lose", K::Any},
+                                  {"nodeBtnClose/btn_close", K::Button},
+                                  {"btn_retry/retry", K::Button},
+                                  {"BMLbl_score", K::BitmapText},
+                                  {"star_done1", K::Any},
+                                  {"star_done2", K::Any},
+                                  {"star_done3", K::Any}},
+                                 false},
+                      LayoutCase{"WinAnimation", "dialog/win.csb", {}, true},
+                      LayoutCase{"LoseAnimation", "dialog/lose.csb", {}, true},
+                      LayoutCase{"ContinueButtonAnimation", "dialog/BtnContinue.csb", {}, true},
+                      LayoutCase{"RetryButtonAnimation", "dialog/BtnRetry.csb", {}, true},
+                      LayoutCase{"StarEffect", "effect/efx_gameWin.csb", {}, true}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+
+}  // namespace
