@@ -5,7 +5,10 @@
 #include "engine/platform/Files.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
+#include "engine/sprites/SpriteFrame.h"
+#include "engine/sprites/SpriteFrameCache.h"
 #include "game/app/SoundManager.h"
+#include "game/ui/BonusBoosterNode.h"
 #include "game/ui/ScaledLayer.h"
 
 #include <filesystem>
@@ -38,11 +41,23 @@ void writeFonts(const TempAssets& assets) {
     std::filesystem::copy_file(kSystemTtf, assets.root() + "/Font/Comfortaa-Bold.ttf", ec);
 }
 
+// The pictures the dialogs switch at run time, as the sheets would give them.
+void registerSwitchedFrames() {
+    for (const char* name : BonusBoosterNode::szBonusBoosterSpriteNames) {
+        if (engine::SpriteFrameCache::shared().hasSpriteFrame(name)) continue;
+        engine::SpriteFrameCache::shared().addSpriteFrame(
+            engine::SpriteFrame::create("test-sheet.png", engine::Rect(0, 0, 128, 128), false, {},
+                                        engine::Size(128, 128)),
+            name);
+    }
+}
+
 }  // namespace
 
 DialogStage::DialogStage(int levels) : store(levels) {
     engine::Files::shared().addSearchPath(authoredFilesFolder());
     writeFonts(store.assets());
+    registerSwitchedFrames();
     SoundManager::readSettings();
     ScaledLayer::resetValues();
     scene_ = engine::Scene::create();
