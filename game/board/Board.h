@@ -144,6 +144,9 @@ public:
     int dropItemsOnBoard = 0;
     // Set by the result step of the ending; the result dialogs read it.
     PlayResult result = PlayResult::None;
+    // The last frame step went all the way to the idle hints: the board is
+    // settled, the post-move step has run and it waits for the player.
+    bool waitingForMove = false;
 
     // ---- input ----
     IntVec2 touchPos{-1, -1};
@@ -264,6 +267,12 @@ public:
     // ---- gravity and refill ----
     // Plans a refill on the drop map and starts it; true when a piece got a cell.
     bool dropCandies();
+    // The two halves of dropCandies. The plan reads the grid only: the drop
+    // map, every moving piece's movePath and each cell's candyBeforeMove (the
+    // piece it is to hold); spawners build the pieces they are asked for.
+    void planDrop();
+    // Puts every planned piece into its cell and starts its move.
+    bool applyDropPlan();
     int simulateVerticalDrop();
     CandySprite* queryVerticalDrop(int row, int col, CandyPath& path);
     int simulateDiagonalDrop();

@@ -36,6 +36,11 @@ constexpr BounceStep kBounce[] = {
 }  // namespace
 
 bool Board::dropCandies() {
+    planDrop();
+    return applyDropPlan();
+}
+
+void Board::planDrop() {
     for (CandySource* source : sources) source->resetForMove();
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
@@ -75,7 +80,9 @@ bool Board::dropCandies() {
                             "each other?); the refill stops there",
                             level ? level->number : 0, sweeps);
     }
+}
 
+bool Board::applyDropPlan() {
     // Passes until nothing changes: a cell vacated in one pass receives its
     // own new piece in the next.
     bool any = false;
@@ -101,6 +108,12 @@ bool Board::dropCandies() {
             }
         }
     }
+    // A piece whose planned way led back to its own cell (portals in a circle)
+    // did not move; its path must not wait for the next refill.
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            if (CandySprite* piece = pieceGrid[gridIndex(r, c)])
+                if (piece->movePath && piece->state != CandySprite::Moving) piece->resetForMove();
     return any;
 }
 

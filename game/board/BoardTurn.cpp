@@ -55,6 +55,7 @@ void Board::update(float dt) {
     clock_ += dt;
     releaseRetiredPieces();
     if (!boardActive || GameState::_isPaused) return;
+    waitingForMove = false;
     for (CandyList* list : pendingLists) list->delay -= dt;
     busyTime = std::max(0.f, busyTime - dt);
 
@@ -98,6 +99,7 @@ void Board::update(float dt) {
         playEnding();
         return;
     }
+    waitingForMove = true;
 
     if (idleTime > kHintCheckTime && !hintChecked) {
         hintChecked = true;

@@ -6,6 +6,8 @@
 #include "engine/scene/Director.h"
 #include "engine/sprites/SpriteFrame.h"
 #include "engine/sprites/SpriteFrameCache.h"
+#include "game/app/GameState.h"
+#include "game/board/BoardInvariants.h"
 #include "game/level/LevelManager.h"
 #include "game/pieces/CandySpriteNames.h"
 #include "game/pieces/SpawnManager.h"
@@ -136,6 +138,45 @@ engine::Vec2 BoardFixture::touchPoint(int row, int col) const {
 
 std::string BoardFixture::text() const {
     return TextBoard::normalize(TextBoard::print(*board));
+}
+
+PlayFixture::PlayFixture(const std::string& text, const TextBoardOptions& options)
+    : fixture(text, options, true) {
+    bar = TargetBar::create(fixture.level.get());
+    ready = fixture.waitForPlay();
+}
+
+PlayFixture::~PlayFixture() {
+    GameState::_isPaused = false;
+    GameState::_isEnded = false;
+    GameState::_isBonusTime = false;
+    bar.reset();
+}
+
+void PlayFixture::swap(int row, int col, Direction dir) {
+    engine::Vec2 step;
+    if (dir == Up) step = {0, 1};
+    if (dir == Down) step = {0, -1};
+    if (dir == Left) step = {-1, 0};
+    if (dir == Right) step = {1, 0};
+    const engine::Vec2 from = fixture.touchPoint(row, col);
+    const engine::Vec2 to = from + step * (0.6f * board()->cellSize.width);
+    fixture.harness.touchBegan(from);
+    fixture.harness.touchMoved(to);
+    fixture.harness.touchEnded(to);
+}
+
+bool PlayFixture::settle(float seconds) {
+    // The flag is the last frame's: a touch since then needs a frame first.
+    frames(1);
+    return fixture.harness.runUntil(
+        [this] { return board()->waitingForMove || board()->result != PlayResult::None; }, seconds);
+}
+
+std::string PlayFixture::problems() const {
+    std::string all;
+    for (const std::string& line : BoardInvariants::check(*board())) all += line + "\n";
+    return all;
 }
 
 }  // namespace game_test

@@ -10,6 +10,7 @@
 #include "engine/testing/HeadlessHarness.h"
 #include "game/board/Board.h"
 #include "game/board/TextBoard.h"
+#include "game/hud/TargetBar.h"
 #include "game/level/Level.h"
 
 #include <memory>
@@ -73,6 +74,32 @@ public:
 private:
     engine::RefPtr<engine::Scene> scene_;
     engine::RefPtr<Board> keep_;
+};
+
+// A running board with its goal bar, played through the real touch handlers
+// and frame step. The destructor puts the game's global flags back.
+class PlayFixture {
+public:
+    explicit PlayFixture(const std::string& text, const TextBoardOptions& options = {});
+    ~PlayFixture();
+    PlayFixture(const PlayFixture&) = delete;
+    PlayFixture& operator=(const PlayFixture&) = delete;
+
+    Board* board() const { return fixture.board; }
+    CandySprite* piece(int row, int col) const { return fixture.piece(row, col); }
+    std::string text() const { return fixture.text(); }
+    void frames(int n) { fixture.harness.runFrames(n); }
+    // A finger drags the piece at (row, col) one cell towards `dir` and lifts.
+    void swap(int row, int col, Direction dir);
+    // Runs frames until the board waits for the next move or the result step
+    // has run; false after `seconds` of game time.
+    bool settle(float seconds = 60);
+    // The broken board rules, one line each (BoardInvariants).
+    std::string problems() const;
+
+    BoardFixture fixture;
+    engine::RefPtr<TargetBar> bar;
+    bool ready = false;  // the goal dialog has gone and the set-up wait is over
 };
 
 }  // namespace game_test
