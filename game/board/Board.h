@@ -359,6 +359,8 @@ private:
 
     // One step of the straight walk of queryVerticalDrop.
     CandySprite* takePlannedPiece(Cell* cell);
+    // A plan that never ends is dropped: nothing moves, spawned pieces go.
+    void giveUpPlan();
     void releaseRetiredPieces();
     void playFiveMovesWarning();
 

@@ -16,9 +16,9 @@ int g_boardMap[kGridCells];
 
 namespace {
 
-// A refill needs a handful of sweeps; portals that feed each other in a circle
-// could keep a column turning for ever, so the sweeps stop here.
-constexpr int kMaxSweeps = 4 * kMaxRows;
+// A refill needs a handful of sweeps, each filling at least one cell; portals
+// that feed each other in a circle would keep a column turning for ever.
+constexpr int kMaxSweeps = kGridCells;
 
 // The landing bounce: squash, recover, a smaller squash, recover.
 constexpr float kBounceStepTime = 0.15f;
@@ -68,18 +68,31 @@ void Board::planDrop() {
     }
     ++mapEpoch_;
 
-    int sweeps = 0;
-    while (simulateVerticalDrop() > 0 && ++sweeps < kMaxSweeps) {
-    }
-    while (simulateDiagonalDrop() > 0 && ++sweeps < 2 * kMaxSweeps) {
-    }
-    if (sweeps >= kMaxSweeps && !sweepLimitLogged_) {
+    int vertical = 0, diagonal = 0;
+    bool endless = false;
+    while (!endless && simulateVerticalDrop() > 0) endless = ++vertical >= kMaxSweeps;
+    while (!endless && simulateDiagonalDrop() > 0) endless = ++diagonal >= kMaxSweeps;
+    if (endless) giveUpPlan();
+}
+
+void Board::giveUpPlan() {
+    if (!sweepLimitLogged_) {
         sweepLimitLogged_ = true;
         engine::Log::writef(engine::LogLevel::Warning,
-                            "Board: level %d keeps refilling after %d sweeps (portals feeding "
-                            "each other?); the refill stops there",
-                            level ? level->number : 0, sweeps);
+                            "Board: level %d still refills after %d sweeps (portals feeding "
+                            "each other?); such refills are given up and the pieces stay",
+                            level ? level->number : 0, kMaxSweeps);
     }
+    // The pieces made for the plan go; every cell keeps what it holds.
+    for (CandySource* source : sources) {
+        for (CandySprite* piece : source->reserve) retirePiece(piece);
+        source->resetForMove();
+    }
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            Cell* cell = cellGrid[gridIndex(r, c)];
+            cell->candyBeforeMove = cell->candy;
+        }
 }
 
 bool Board::applyDropPlan() {

@@ -53,9 +53,9 @@ bool isChocolateId(int id) {
 
 void Board::update(float dt) {
     clock_ += dt;
+    waitingForMove = false;
     releaseRetiredPieces();
     if (!boardActive || GameState::_isPaused) return;
-    waitingForMove = false;
     for (CandyList* list : pendingLists) list->delay -= dt;
     busyTime = std::max(0.f, busyTime - dt);
 

@@ -1,16 +1,33 @@
-#include <cstdio>
-#include <string>
+#include "tools/lab/PlayCommand.h"
 
-// The level lab: headless player, bot and catalogue checker. Its commands
-// arrive with the board; until then it names them and refuses to run.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: sweetfall-lab play --levels FILE --level N [--seed S] [--data-dir DIR]\n"
+    "                          [--swap R,C,DIR]... [--tap R,C]... [--trace] [--check]\n"
+    "  (bot and check are not available yet; see docs/lab.md)\n";
+
+}  // namespace
+
+// The level lab: plays levels headless through the real board and prints
+// what happened as JSON (docs/lab.md).
 int main(int argc, char** argv) {
-    const char* usage =
-        "usage: sweetfall-lab play|bot|check [options]\n"
-        "  (no command is available yet: the board engine is not built)\n";
-    if (argc < 2 || std::string(argv[1]) == "--help") {
-        std::fputs(usage, argc < 2 ? stderr : stdout);
-        return argc < 2 ? 1 : 0;
+    if (argc < 2) {
+        std::fputs(kUsage, stderr);
+        return 1;
     }
-    std::fprintf(stderr, "sweetfall-lab: command '%s' is not available yet\n", argv[1]);
+    const std::string command = argv[1];
+    if (command == "--help" || command == "help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    if (command == "play") return playCommand(args, std::cout, std::cerr);
+    std::fprintf(stderr, "sweetfall-lab: command '%s' is not available yet\n", command.c_str());
     return 1;
 }

@@ -1,5 +1,7 @@
 #include "game/board/Board.h"
 
+#include "engine/sprites/ClippingNode.h"
+
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
 #include "game/board/BoardInvariants.h"
@@ -206,24 +208,29 @@ TEST(DropPlanTest, PathsThroughHolesPortalsAndCorners) {
     }
 }
 
-TEST(DropPlanTest, PortalsThatFeedEachOtherStopAfterTheSweepLimit) {
+TEST(DropPlanTest, ARefillThatNeverEndsIsGivenUpAndThePiecesStay) {
     // The exit at the top is fed from an entrance at the bottom of the same
-    // column: the column would turn for ever.
-    BoardFixture f("h2\n.:u1\nG\nR:d1\n");
+    // column, and a spawner feeds the column beside it: the plan would turn
+    // the first column for ever.
+    BoardFixture f(". h2\n. .:u1\nY G\nB R:d1\n");
+    const std::string before = f.text();
+    CandySprite* yellow = f.piece(2, 0);
     engine::LogCapture log;
+    EXPECT_FALSE(f.board->dropCandies());
+    EXPECT_EQ(log.count("still refills"), 1u);
+    EXPECT_EQ(f.text(), before);
+    EXPECT_EQ(yellow->movePath, nullptr);
+    for (const CandySource* source : f.board->sources) EXPECT_TRUE(source->reserve.empty());
+    EXPECT_EQ(f.board->candyLayer->getChildrenCount(), 5u);  // the spawned pieces went
     f.board->dropCandies();
-    EXPECT_EQ(log.count("keeps refilling"), 1u);
-    f.board->dropCandies();
-    EXPECT_EQ(log.count("keeps refilling"), 1u);  // said once
-    int pieces = 0;
-    for (int r = 0; r < 4; ++r)
-        if (const CandySprite* p = f.piece(r, 0)) {
-            EXPECT_EQ(p->cell, f.board->cellAt(r, 0));
-            // A piece that did not move keeps no path for a later refill.
-            if (p->state != CandySprite::Moving) EXPECT_EQ(p->movePath, nullptr);
-            ++pieces;
-        }
-    EXPECT_EQ(pieces, 3);
+    EXPECT_EQ(log.count("still refills"), 1u);  // said once
+    // The checker sees what the given-up refill left: the empty cells the
+    // spawner feeds, the portal's exit too (diagonally from the spawner's cell).
+    const std::vector<std::string> problems = BoardInvariants::check(*f.board);
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_EQ(problems[0], "cell (0, 0) is fed by a spawner but empty");
+    EXPECT_EQ(problems[1], "cell (1, 0) is fed by a spawner but empty");
+    EXPECT_EQ(problems[2], "cell (1, 1) is fed by a spawner but empty");
 }
 
 TEST(DropPlanTest, AnExitWhosePartnerIsAnExitTooFindsNothing) {
