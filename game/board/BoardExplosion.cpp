@@ -280,6 +280,7 @@ void Board::convertCandy(CandySprite* member, ConvertTo kind, IntVec2 at) {
         return;
     }
     member->state = CandySprite::Merging;
+    member->stopLanding();
     member->runAction(engine::Sequence::create({
         engine::MoveTo::create(kMergeSlideTime, cellCenter(at.row, at.col)),
         // A member struck on the way has already died.

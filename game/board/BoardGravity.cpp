@@ -275,7 +275,7 @@ void Board::notifyCandyMoveEnd(CandySprite* piece, Cell*) {
             engine::MoveBy::create(kBounceStepTime, {0, b.dy}),
         }));
     steps.push_back(engine::CallFunc::create([piece, s] { piece->setScale(s); }));
-    piece->runAction(engine::Sequence::create(steps));
+    piece->runLanding(engine::Sequence::create(steps));
 }
 
 int Board::getTopRow(int col) const {

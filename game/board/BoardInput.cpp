@@ -202,6 +202,8 @@ void Board::swapCandiesInternal(CandySprite* a, CandySprite* b) {
 // ---- animations ----
 
 void Board::playSwapAnimation(CandySprite* a, CandySprite* b, std::function<void()> done) {
+    a->stopLanding();
+    b->stopLanding();
     a->state = b->state = CandySprite::Swapping;
     const engine::Vec2 toB{b->cell->x, b->cell->y}, toA{a->cell->x, a->cell->y};
     a->runAction(engine::Sequence::create(
@@ -210,6 +212,8 @@ void Board::playSwapAnimation(CandySprite* a, CandySprite* b, std::function<void
 }
 
 void Board::playNoSwapAnimation(CandySprite* a, CandySprite* b, std::function<void()> done) {
+    a->stopLanding();
+    b->stopLanding();
     a->state = b->state = CandySprite::Swapping;
     const engine::Vec2 atA{a->cell->x, a->cell->y}, atB{b->cell->x, b->cell->y};
     a->runAction(engine::Sequence::create({engine::MoveTo::create(kSwapTime, atB),
@@ -220,6 +224,7 @@ void Board::playNoSwapAnimation(CandySprite* a, CandySprite* b, std::function<vo
 }
 
 void Board::playNoMoveAnimation(CandySprite* piece) {
+    piece->stopLanding();
     piece->state = CandySprite::Swapping;
     const float d = kShakeDistance;
     piece->runAction(engine::Sequence::create({
@@ -232,6 +237,8 @@ void Board::playNoMoveAnimation(CandySprite* piece) {
 }
 
 void Board::playMergeAnimation(CandySprite* a, CandySprite* b, std::function<void()> done) {
+    a->stopLanding();
+    b->stopLanding();
     a->state = b->state = CandySprite::Swapping;
     a->runAction(
         engine::Sequence::create({engine::MoveTo::create(kSwapTime, {b->cell->x, b->cell->y}),

@@ -39,6 +39,9 @@ constexpr float kGrowTurn = 30;
 constexpr float kGrowTime = 0.2f;
 constexpr float kConvertBusyTime = 0.23f;
 
+// The landing bounce's actions carry this tag.
+constexpr int kLandingTag = 0x5F1A;
+
 // A collected piece jumps to its goal slot.
 constexpr float kFlightTime = 0.5f;
 constexpr float kFlightHeight = 30;
@@ -143,6 +146,7 @@ void CandySprite::onDeath(bool detached, bool quiet) {
         --board->level->remainingTargets[slot].count;
     goalSlot = slot;
     const engine::Node* from = type == MoveOil1 && host && host != this ? host : this;
+    stopLanding();
     const engine::Vec2 start = positionIn(from, sky);
     retain();
     removeFromParent();
@@ -167,10 +171,18 @@ void CandySprite::notifyTargetBar(CandySprite* piece) {
         arrived->removeFromParent();
 }
 
+bool CandySprite::explodeLayer(ExplosionReason reason, CandyAndTargetID by, int layersLeft,
+                               CandyAndTargetID oneLayer) {
+    if (state == Exploding) return false;
+    if (layersLeft <= 0) return CandySprite::explode(reason, by);
+    if (layersLeft == 1 && type != oneLayer) setType(oneLayer, false);
+    return true;
+}
+
 bool CandySprite::explodeFixtureCandy() {
     if (!cover || coverCount <= 0) return false;
     if (!cover->explode(ByMatch, Empty)) return false;
-    --coverCount;
+    if (--coverCount == 0) cover = nullptr;  // gone with its last layer
     return true;
 }
 
@@ -231,8 +243,23 @@ void CandySprite::prependMovePath(const CandyPath& path) {
     movePath = pathStorage_.get();
 }
 
+void CandySprite::runLanding(engine::Action* bounce) {
+    stopLanding();
+    landedAt_ = getPosition();
+    bounce->setTag(kLandingTag);
+    runAction(bounce);
+}
+
+void CandySprite::stopLanding() {
+    if (!getActionByTag(kLandingTag)) return;
+    stopAllActionsByTag(kLandingTag);
+    setPosition(landedAt_);
+    if (board) setScale(board->pieceScale);
+}
+
 bool CandySprite::startMove(Cell* target, bool) {
     if (!movePath) return false;
+    stopLanding();
     state = Moving;
     if (board) board->notifyCandyMoveStart(this, target);
     moving = true;

@@ -8,6 +8,10 @@
 #include <functional>
 #include <memory>
 
+namespace engine {
+class Action;
+}  // namespace engine
+
 class Board;
 class CandyPath;
 class Cell;
@@ -101,6 +105,12 @@ public:
     // movePath becomes `path` followed by the path still waiting, if any: a
     // later refill extends the way of a piece that has not moved yet.
     void prependMovePath(const CandyPath& path);
+    // Runs the landing bounce, which moves the piece from where it landed and back.
+    void runLanding(engine::Action* bounce);
+    // A piece that sets off again (a fall, a swap, a slide) ends its bounce
+    // first, back on the spot it landed on: two moves at once would each set
+    // the position from their own start, and the older would win.
+    void stopLanding();
 
 protected:
     explicit CandySprite(PieceClass kind = PieceClass::Base);
@@ -109,6 +119,12 @@ protected:
     // Shows a frame of the sprite-frame cache; a missing frame is logged, since
     // it means the loaded sheets and the picture table disagree.
     void showFrame(const char* name);
+    // The hit on a layered overlay whose count, with this hit taken, is
+    // `layersLeft`: with layers left it stays (showing one layer as `oneLayer`
+    // when one is left) and takes the hit; with none it dies as any piece does.
+    // What a layer scores and shows comes with the blockers' own rules.
+    bool explodeLayer(ExplosionReason reason, CandyAndTargetID by, int layersLeft,
+                      CandyAndTargetID oneLayer);
 
 private:
     friend class SpawnManager;
@@ -117,4 +133,5 @@ private:
     const PieceCapabilities* capabilities_;
     bool justGenerated_ = true;
     std::unique_ptr<CandyPath> pathStorage_;  // movePath points here when set
+    engine::Vec2 landedAt_;
 };

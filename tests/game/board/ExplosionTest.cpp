@@ -68,9 +68,10 @@ TEST_F(ExplosionTest, RunOfThreeScoresHitsItsJellyAndItsNeighbours) {
     EXPECT_TRUE(cell(1, 0)->overlays.empty());
     EXPECT_EQ(cell(2, 0)->oilLayers, 1);  // eaten once by the match above it
     EXPECT_TRUE(gone(stone));             // a stone gives way to the match beside it
-    // Three members and their list, the stone, and the jelly and oil layers,
-    // which score as any piece does until the blockers have rules of their own.
-    EXPECT_EQ(score(), 3 * 50 + 30 + 50 + 2 * 50);
+    // Three members and their list, the stone, and the last jelly layer, which
+    // dies as any piece does until the blockers have rules of their own; the
+    // oil only lost a layer.
+    EXPECT_EQ(score(), 3 * 50 + 30 + 50 + 50);
     EXPECT_EQ(board()->turnScore, score());
     EXPECT_EQ(board()->lastGroupSize, 3);
     EXPECT_GE(board()->busyTime, 0.1f - 1e-6f);
@@ -98,9 +99,14 @@ TEST_F(ExplosionTest, TwoLayerJellyLosesOneLayerPerMatch) {
     play("R:j2 G\nB Y\n");
     board()->explodeCandy(piece(0, 0), ByMatch, false);
     EXPECT_EQ(cell(0, 0)->jellyLayers, 1);
-    EXPECT_EQ(cell(0, 0)->overlays.count(), 1);  // the two-layer overlay stays on the stack
-    EXPECT_FALSE(cell(0, 0)->onCandyExplosion(ByNeighbor) && cell(0, 0)->jellyLayers > 0);
+    ASSERT_EQ(cell(0, 0)->overlays.count(), 1);  // the overlay stays, with one layer
+    CandySprite* jelly = cell(0, 0)->overlays[0];
+    EXPECT_EQ(jelly->type, Jelly1);
+    EXPECT_EQ(jelly->state, CandySprite::Idle);
+    EXPECT_TRUE(cell(0, 0)->onCandyExplosion(ByMatch));
     EXPECT_EQ(cell(0, 0)->jellyLayers, 0);
+    EXPECT_TRUE(cell(0, 0)->overlays.empty());
+    EXPECT_EQ(jelly->state, CandySprite::Exploding);
 }
 
 TEST_F(ExplosionTest, AnOverlayStackThatDisagreesWithTheCountsTakesNoHit) {
@@ -200,10 +206,17 @@ TEST_F(ExplosionTest, NoMergeWithoutAFreePlainMemberAndCoversTakeTheHits) {
 TEST_F(ExplosionTest, ACoveredPieceHitByAStrikeLosesItsCoverAndStays) {
     play("R:c2 G\nB Y\n");
     CandySprite* red = piece(0, 0);
+    CandySprite* cover = red->cover;
     board()->explodeCandy(red, BySpecial, false);
     EXPECT_EQ(red->coverCount, 1);
+    EXPECT_EQ(cover->type, MoveOil1);
     EXPECT_EQ(piece(0, 0), red);
     EXPECT_EQ(red->state, CandySprite::Idle);
+    board()->explodeCandy(red, BySpecial, false);
+    EXPECT_EQ(red->coverCount, 0);
+    EXPECT_EQ(red->cover, nullptr);
+    EXPECT_EQ(cover->state, CandySprite::Exploding);
+    EXPECT_EQ(red->state, CandySprite::Idle);  // free to be matched again
 }
 
 TEST_F(ExplosionTest, PairsGoToTheirCombinationOrNowhere) {
