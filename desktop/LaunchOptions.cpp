@@ -21,7 +21,8 @@ bool parseInt(const std::string& text, long lo, long hi, long& out) {
 const char* launchUsage() {
     return "usage: sweetfall [--data-dir DIR] [--window WxH] [--level N] [--assets DIR]\n"
            "       sweetfall --headless [--frames N] [--screenshot FILE.png] [same options]\n"
-           "       sweetfall --headless-demo [--nodes N]\n";
+           "       sweetfall --headless-demo [--nodes N]\n"
+           "       sweetfall --showcase [same options]\n";
 }
 
 bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, std::string& error) {
@@ -43,6 +44,8 @@ bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
             o.help = true;
         } else if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--showcase") {
+            o.showcase = true;
         } else if (arg == "--headless-demo") {
             o.headlessDemo = true;
         } else if (arg == "--data-dir") {

@@ -8,6 +8,7 @@ namespace desktop {
 //   sweetfall [--data-dir DIR] [--window WxH] [--level N] [--assets DIR]
 //   sweetfall --headless [--frames N] [--screenshot FILE.png] [...]
 //   sweetfall --headless-demo [--nodes N]
+//   sweetfall --showcase [same options]
 struct LaunchOptions {
     std::string dataDir;   // the store's folder; empty: the default data folder
     std::string assetDir;  // the asset tree; empty: $SWEETFALL_ASSETS, else the baked tree
@@ -17,6 +18,7 @@ struct LaunchOptions {
     bool headless = false;   // no display: SDL's offscreen driver
     int frames = 60;         // headless: frames of 1/60 s to run
     std::string screenshot;  // headless: where the last frame goes (PNG)
+    bool showcase = false;   // the engine showcase instead of the game
     bool headlessDemo = false;
     int demoNodes = 300;
     bool help = false;

@@ -2,6 +2,7 @@
 
 #include "desktop/Showcase.h"
 #include "engine/Engine.h"
+#include "game/app/AppDelegate.h"
 
 #include <unistd.h>
 
@@ -9,8 +10,9 @@
 #include <iostream>
 
 namespace desktop {
+namespace {
 
-engine::Scene* createStartScene(const LaunchOptions& options) {
+engine::Scene* createShowcaseScene() {
     std::error_code ec;
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path(ec) /
@@ -24,6 +26,25 @@ engine::Scene* createStartScene(const LaunchOptions& options) {
     engine::Files::shared().addSearchPath(folder.string(), true);
     if (!showcase::loadSheets()) return nullptr;
     return showcase::createScene();
+}
+
+}  // namespace
+
+engine::Scene* createStartScene(const LaunchOptions& options) {
+    if (options.showcase) return createShowcaseScene();
+    AppOptions app;
+    app.level = options.level;
+    AppDelegate delegate(app);
+    delegate.prepare();
+    engine::Scene* scene = delegate.createFirstScene();
+    if (!scene) std::cerr << "sweetfall: the game's first scene could not be made\n";
+    return scene;
+}
+
+AppHooks startHooks(const LaunchOptions& options) {
+    if (options.showcase) return {};
+    return {[] { AppDelegate().applicationDidEnterBackground(); },
+            [] { AppDelegate().applicationWillEnterForeground(); }};
 }
 
 }  // namespace desktop

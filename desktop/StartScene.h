@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/AppLifecycle.h"
 #include "desktop/LaunchOptions.h"
 
 namespace engine {
@@ -8,9 +9,12 @@ class Scene;
 
 namespace desktop {
 
-// The scene `sweetfall` opens with. Until the game's own first scene is wired
-// in here, it is the engine showcase, with its assets written to a temporary
-// folder. Null after a line on stderr when that fails.
+// The scene `sweetfall` opens with: the game's start-up (AppDelegate) and its
+// first scene, or with --showcase the engine showcase, its assets written to
+// a temporary folder. Null after a line on stderr when that fails.
 engine::Scene* createStartScene(const LaunchOptions& options);
+
+// The game's background and foreground handling (none for the showcase).
+AppHooks startHooks(const LaunchOptions& options);
 
 }  // namespace desktop

@@ -19,5 +19,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.headlessDemo) return runHeadlessDemo(std::cout, options.demoNodes);
-    return desktop::runDesktopApp(options, desktop::createStartScene, {}, std::cout, std::cerr);
+    return desktop::runDesktopApp(options, desktop::createStartScene, desktop::startHooks(options),
+                                  std::cout, std::cerr);
 }

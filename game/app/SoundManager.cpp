@@ -7,6 +7,26 @@
 bool SoundManager::_bgMusicOn = true;
 bool SoundManager::_effectsOn = true;
 
+void SoundManager::preloadSounds() {
+    engine::AudioEngine& audio = engine::AudioEngine::shared();
+    for (const char* file : szMusicFiles) audio.preloadMusic(file);
+}
+
+void SoundManager::playBgMusic(MusicKind kind, bool loop) {
+    if (kind < 0 || kind >= kMusicKindCount) return;
+    engine::AudioEngine& audio = engine::AudioEngine::shared();
+    audio.playMusic(szMusicFiles[kind], loop);
+    if (!_bgMusicOn) audio.pauseMusic();
+}
+
+void SoundManager::pauseBgMusic() {
+    engine::AudioEngine::shared().pauseMusic();
+}
+
+void SoundManager::resumeBgMusic() {
+    if (_bgMusicOn) engine::AudioEngine::shared().resumeMusic();
+}
+
 void SoundManager::readSettings() {
     engine::KeyValueStore& store = engine::KeyValueStore::shared();
     _bgMusicOn = store.getBoolForKey(store_keys::kBgMusicOn, true);

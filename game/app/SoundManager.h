@@ -1,11 +1,23 @@
 #pragma once
 
 // Music and sound effects by number, and the two stored switches (music on,
-// effects on) that the pause and settings dialogs toggle. The switches are
-// complete; the playing entry points play nothing until the audio side is
-// written.
+// effects on) that the pause and settings dialogs toggle. The switches and
+// the four tunes are complete; the effects play nothing until their table
+// and files are written.
 class SoundManager {
 public:
+    // The tunes, by kind (szMusicFiles below).
+    enum MusicKind : int {
+        kMusicFail = 0,    // the lose dialog, once
+        kMusicGaming = 1,  // the game scene, looping
+        kMusicMenu = 2,    // the level map, looping
+        kMusicSuccess = 3  // the win dialog, once
+    };
+    static constexpr int kMusicKindCount = 4;
+    static constexpr const char* szMusicFiles[kMusicKindCount] = {
+        "music/music_fail.mp3", "music/music_gaming.mp3", "music/music_menu.mp3",
+        "music/music_succ.mp3"};
+
     // Effect numbers used by the board.
     static constexpr int kClearBoxSound = 3;   // "music/sound_clear_box.mp3"
     static constexpr int kComboSound = 13;     // "music/sound_combo1.mp3"
@@ -19,6 +31,16 @@ public:
     static constexpr float kVolume = 0.7f;
 
     static void playEffectSound(int effect) {}
+
+    // Preloads the four tunes (the effects join them with their table).
+    static void preloadSounds();
+    // Starts a tune, replacing the one playing. With music off it is paused at
+    // once, so that turning music on later resumes it. Kinds outside 0–3 are
+    // ignored.
+    static void playBgMusic(MusicKind kind, bool loop);
+    static void pauseBgMusic();
+    // Resumes the tune, only when music is on.
+    static void resumeBgMusic();
 
     static bool _bgMusicOn;
     static bool _effectsOn;

@@ -1,0 +1,100 @@
+#pragma once
+
+// The app suites' stage: the headless engine started the way the launcher
+// starts the game (AppDelegate), over a progress store in a data folder of
+// its own and the authored layouts and level catalogue of assets/files, with
+// helpers that drive it as a player would — taps on buttons, drags on the
+// board, keys — and find the dialogs that are open.
+
+#include "engine/events/KeyCode.h"
+#include "engine/math/Geometry.h"
+#include "engine/scene/Node.h"
+#include "engine/testing/HeadlessHarness.h"
+#include "game/app/GamePlayScene.h"
+#include "game/support/GameTestSupport.h"
+#include "game/ui/Popup.h"
+
+#include <memory>
+#include <string>
+
+class OpenLevelDialog;
+
+namespace game_test {
+
+// The starter catalogue as authored (assets/files/level/levels.json).
+std::string starterCatalogue();
+
+struct AppStageOptions {
+    // The catalogue text; empty: the starter catalogue.
+    std::string catalogue;
+    // An existing data folder and asset root to use (a second process on the
+    // first one's files); empty: fresh temporary ones, removed afterwards.
+    std::string dataDir;
+    std::string assetRoot;
+};
+
+class AppStage {
+public:
+    explicit AppStage(const AppStageOptions& options = {});
+    ~AppStage();
+    AppStage(const AppStage&) = delete;
+    AppStage& operator=(const AppStage&) = delete;
+
+    // The launcher's start-up with --level `level` (0: none); then frames
+    // until the first pre-level dialog has dropped in.
+    bool start(int level = 0);
+
+    // The pre-level dialog, once it is open and its drop-in is over.
+    OpenLevelDialog* levelDialog() const;
+    // The open dialog of that class on the game scene (or the entry scene),
+    // or null.
+    template <typename T>
+    T* dialog() const {
+        return dynamic_cast<T*>(findOpen([](Popup* p) { return dynamic_cast<T*>(p) != nullptr; }));
+    }
+    // Runs frames until a dialog of that class is open and settled.
+    template <typename T>
+    T* waitFor(float seconds = 5) {
+        T* found = nullptr;
+        harness.runUntil([&] { return (found = static_cast<T*>(settled(dialog<T>()))) != nullptr; },
+                         seconds);
+        return found;
+    }
+
+    // Play on the open pre-level dialog, then frames until the game scene
+    // has entered and its board waits for the first move.
+    bool pressPlay();
+    // Frames until the running game scene waits for a move.
+    bool waitForMove(float seconds = 10);
+    // One move through the touch handlers: the first legal swap in row-major
+    // order that moves a piece of `preferredColor` (any legal one if none
+    // does); then frames until the board waits again or the play has ended.
+    // False when the board has no legal swap.
+    bool playOneMove(int preferredColor);
+    // Moves until the play has a result or `maxMoves` were made.
+    int playUntilResult(int preferredColor, int maxMoves = 60);
+
+    void tap(engine::Node* node);
+    void key(engine::KeyCode code) { harness.keyReleased(code); }
+    void seconds(float s) { harness.runFrames(static_cast<int>(s * 60 + 0.5f)); }
+    GamePlayScene* game() const { return GamePlayScene::getInstance(); }
+
+    const std::string& dataDir() const { return dataDir_; }
+    const std::string& assetRoot() const { return assetRoot_; }
+
+    engine::HeadlessHarness harness;
+
+private:
+    // The first popup on the running scene's layers that `is` accepts; one
+    // sliding out counts only with `closingToo`.
+    Popup* findOpen(bool (*is)(Popup*), bool closingToo = false) const;
+    // The popup when its show animation is over (it is at its place).
+    Popup* settled(Popup* popup) const;
+
+    std::unique_ptr<TempAssets> assets_;
+    std::string dataDir_;
+    std::string assetRoot_;
+    bool ownsData_ = false;
+};
+
+}  // namespace game_test
