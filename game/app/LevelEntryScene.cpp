@@ -104,5 +104,14 @@ bool LevelEntryScene::isDialogOpen() const {
 
 void LevelEntryScene::showLevelDialog() {
     if (levelNumber < 1 || isDialogOpen()) return;
-    OpenLevelDialog::createWithLevelNumber(levelNumber)->show(this, Popup::kZOrder);
+    OpenLevelDialog* dialog = OpenLevelDialog::createWithLevelNumber(levelNumber);
+    // The hint shows only while the dialog is away, which the close button
+    // and the back key do (play leads to the game scene instead).
+    if (hint) hint->setVisible(false);
+    auto showHint = [this] {
+        if (hint) hint->setVisible(true);
+    };
+    dialog->onCloseButton = showHint;
+    dialog->onBackKeyCloseCallback = showHint;
+    dialog->show(this, Popup::kZOrder);
 }

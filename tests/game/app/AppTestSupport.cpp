@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GameState.h"
+#include "game/app/ScriptedMoves.h"
 #include "game/app/SoundManager.h"
 #include "game/board/Board.h"
 #include "game/board/Cell.h"
@@ -161,31 +162,9 @@ bool AppStage::waitForMove(float seconds) {
 
 bool AppStage::playOneMove(int preferredColor) {
     Board* board = game()->board;
-    struct Move {
-        IntVec2 at{-1, -1};
-        Direction dir = NoDirection;
-    };
-    Move first, preferred;
-    for (int r = 0; r < board->rows && !preferred.dir; ++r)
-        for (int c = 0; c < board->cols && !preferred.dir; ++c)
-            for (Direction dir : {Right, Down}) {
-                CandySprite* partner = nullptr;
-                if (board->canSwapCandies({r, c}, dir, &partner, false, false) <= 0) continue;
-                if (!first.dir) first = {{r, c}, dir};
-                const CandySprite* piece = board->pieceAt(r, c);
-                if ((piece && colorOf(piece->type) == preferredColor) ||
-                    (partner && colorOf(partner->type) == preferredColor)) {
-                    preferred = {{r, c}, dir};
-                    break;
-                }
-            }
-    const Move move = preferred.dir ? preferred : first;
-    if (!move.dir) return false;
-    const IntVec2 chosen = move.at;
-    const Direction way = move.dir;
-    const engine::Vec2 from = board->convertToWorldSpace(board->cellCenter(chosen.row, chosen.col));
-    const engine::Vec2 step = way == Right ? engine::Vec2(1, 0) : engine::Vec2(0, -1);
-    const engine::Vec2 to = from + step * (0.6f * board->cellSize.width);
+    ScriptedSwap swap;
+    if (!chooseSwap(*board, preferredColor, swap)) return false;
+    const engine::Vec2 from = swap.from, to = swap.to;
     harness.touchBegan(from);
     harness.touchMoved(to);
     harness.touchEnded(to);

@@ -1,0 +1,209 @@
+// The game's own screens drawn by the GL renderer from the baked asset tree:
+// the pre-level dialog the app starts with, the game scene with its HUD, and
+// the win dialog. Each frame is checked for its main parts where the scene
+// puts them. With SWEETFALL_SCREENSHOT_DIR set the three frames are written
+// there as PNG (the pictures in docs/images come from such a run).
+#include "render/GlTestSupport.h"
+
+#include "desktop/DesktopApp.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/GamePlayScene.h"
+#include "game/app/GameState.h"
+#include "game/app/GoalBarView.h"
+#include "game/app/ScriptedMoves.h"
+#include "game/board/Board.h"
+#include "game/hud/TargetBar.h"
+#include "game/level/LevelManager.h"
+#include "game/pieces/CandyAndTargetID.h"
+#include "game/pieces/CandySprite.h"
+#include "game/pieces/SpawnManager.h"
+#include "game/progress/GameData.h"
+#include "game/ui/GameWinDialog.h"
+#include "game/ui/OpenLevelDialog.h"
+#include "game/ui/ScaledLayer.h"
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace engine {
+namespace {
+
+constexpr unsigned kSeed = 7;
+
+class GameScreenshotTest : public gl_test::GlFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(data_.ok());
+        Files::shared().reset();
+        SpriteFrameCache::shared().removeAll();
+        FontCache::shared().removeAll();
+        TextureCache::shared().removeAll();
+        desktop::LaunchOptions options;
+        options.dataDir = data_.path();
+        desktop::configureFiles(options);
+        ASSERT_TRUE(Files::shared().exists("level/levels.json"))
+            << "no baked asset tree at '" << Files::shared().assetRoot() << "'";
+        GameData::destroyInstance();
+        KeyValueStore::shared().open({data_.path() + "/store.sqlite"});
+        LevelManager::getInstance()->load();
+        ScaledLayer::resetValues();
+        openWindow(480, 800);
+    }
+
+    void TearDown() override {
+        Director::getInstance().reset();
+        // The pools hold textures: they go while the GL context exists.
+        SpawnManager::getInstance()->clear();
+        OpenLevelDialog::gameSceneFactory = nullptr;
+        GameState::_isPaused = GameState::_isEnded = GameState::_isBonusTime = false;
+        GameState::_isLevelScene = true;
+        GameData::destroyInstance();
+        KeyValueStore::shared().close();
+        GlFixture::TearDown();
+    }
+
+    bool runUntil(const std::function<bool()>& done, float seconds) {
+        return harness_.runUntil(done, seconds);
+    }
+
+    Image frame(const char* name) {
+        Image image;
+        EXPECT_TRUE(renderer_->readPixels(image));
+        if (const char* dir = std::getenv("SWEETFALL_SCREENSHOT_DIR"))
+            image.savePng(std::string(dir) + "/" + name + ".png");
+        return image;
+    }
+
+    static Vec2 centreOf(const Node* node) {
+        const Size size = node->getContentSize();
+        return node->convertToWorldSpace({size.width / 2, size.height / 2});
+    }
+
+    platform_test::TempFolder data_;
+};
+
+// Colour families, loose enough for shading and anti-aliasing.
+bool greenish(Color4B c) {
+    return c.g > c.r + 40 && c.g > c.b + 40;
+}
+bool reddish(Color4B c) {
+    return c.r > c.g + 60 && c.r > c.b + 40;
+}
+bool goldish(Color4B c) {
+    return c.r > 200 && c.g > 140 && c.b < 120;
+}
+bool bluish(Color4B c) {
+    return c.b > c.r + 40 && c.b > c.g + 20;
+}
+bool notGold(Color4B c) {
+    return !goldish(c);
+}
+
+// The look of a plain piece of colour 1-4 (red, yellow, blue, green).
+bool (*pieceFamily(int color))(Color4B) {
+    switch (color) {
+        case 1:
+            return reddish;
+        case 2:
+            return goldish;
+        case 3:
+            return bluish;
+        case 4:
+            return greenish;
+        default:
+            return nullptr;
+    }
+}
+
+::testing::AssertionResult is(bool (*family)(Color4B), const char* name, Color4B c) {
+    if (family(c)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ") is not " << name;
+}
+
+TEST_F(GameScreenshotTest, PreLevelDialogGameSceneAndWinDialog) {
+    std::srand(kSeed);
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    ASSERT_TRUE(runUntil(
+        [] {
+            return OpenLevelDialog::_instance &&
+                   OpenLevelDialog::_instance->getNumberOfRunningActions() == 0;
+        },
+        5));
+    harness_.runFrames(2);
+    OpenLevelDialog* dialog = OpenLevelDialog::_instance;
+    const Image prelevel = frame("prelevel");
+    EXPECT_TRUE(is(greenish, "green (play)", at(prelevel, centreOf(dialog->playButton))));
+    // The close button's red ring, beside its white cross.
+    const Vec2 closeAt = centreOf(dialog->closeButton);
+    EXPECT_TRUE(is(reddish, "red (close)", at(prelevel, closeAt + Vec2(12, 0))));
+    keep(prelevel, "prelevel-failed");
+
+    harness_.tap(centreOf(dialog->playButton));
+    ASSERT_TRUE(runUntil(
+        [] {
+            const GamePlayScene* g = GamePlayScene::getInstance();
+            return g && !Director::getInstance().isInTransition() && g->board->waitingForMove;
+        },
+        8));
+    harness_.runFrames(2);
+    GamePlayScene* game = GamePlayScene::getInstance();
+    const Image scene = frame("game");
+    // The goal of level 1 is red pieces: its picture sits where the bar
+    // sends collected pieces.
+    EXPECT_TRUE(is(reddish, "red (the goal's picture)", at(scene, game->targetBar->slotTarget(0))));
+    EXPECT_TRUE(is(bluish, "blue (pause)", at(scene, centreOf(game->pauseButton))));
+    // Every piece of the first and the last row shows its colour in its cell.
+    for (int r : {0, game->board->rows - 1})
+        for (int c = 0; c < game->board->cols; ++c) {
+            const CandySprite* piece = game->board->pieceAt(r, c);
+            ASSERT_NE(piece, nullptr);
+            auto family = pieceFamily(colorOf(piece->type));
+            ASSERT_NE(family, nullptr) << "level 1 has four colours";
+            const Vec2 cell = game->board->convertToWorldSpace(game->board->cellCenter(r, c));
+            EXPECT_TRUE(is(family, "the piece's colour", at(scene, cell + Vec2(0, -4))))
+                << "piece " << piece->type << " at (" << r << ", " << c << ")";
+        }
+    keep(scene, "game-failed");
+
+    // The scripted player wins level 1 (red pieces are its goal).
+    Board* board = game->board;
+    for (int move = 0; move < 60 && board->result == PlayResult::None; ++move) {
+        game_test::ScriptedSwap swap;
+        ASSERT_TRUE(game_test::chooseSwap(*board, 1, swap));
+        harness_.touchBegan(swap.from);
+        harness_.touchMoved(swap.to);
+        harness_.touchEnded(swap.to);
+        harness_.runFrames(1);
+        ASSERT_TRUE(runUntil(
+            [board] { return board->waitingForMove || board->result != PlayResult::None; }, 60));
+    }
+    ASSERT_EQ(board->result, PlayResult::Won);
+    GameWinDialog* win = nullptr;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            for (Node* child : game->getChildren())
+                if ((win = dynamic_cast<GameWinDialog*>(child))) return true;
+            return false;
+        },
+        10));
+    // All stars revealed.
+    harness_.runFrames(120);
+    const Image won = frame("win");
+    EXPECT_TRUE(is(greenish, "green (continue)", at(won, centreOf(win->continueButton))));
+    ASSERT_GE(win->result.stars, 1);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(
+            k < win->result.stars
+                ? is(goldish, "gold (a star won)", at(won, centreOf(win->stars[k])))
+                : is(notGold, "not gold (a star not won)", at(won, centreOf(win->stars[k]))))
+            << "star " << k + 1;
+    keep(won, "win-failed");
+}
+
+}  // namespace
+}  // namespace engine
