@@ -203,6 +203,12 @@ TEST_F(GameScreenshotTest, PreLevelDialogGameSceneAndWinDialog) {
                 : is(notGold, "not gold (a star not won)", at(won, centreOf(win->stars[k]))))
             << "star " << k + 1;
     keep(won, "win-failed");
+
+    // Leaving the play drops the textures only it used: its background.
+    ASSERT_NE(TextureCache::shared().getTextureForKey(GamePlayScene::kBackgroundFile), nullptr);
+    harness_.tap(centreOf(win->closeButton));
+    ASSERT_TRUE(runUntil([] { return !GamePlayScene::getInstance(); }, 3));
+    EXPECT_EQ(TextureCache::shared().getTextureForKey(GamePlayScene::kBackgroundFile), nullptr);
 }
 
 }  // namespace

@@ -73,6 +73,8 @@ AppStage::AppStage(const AppStageOptions& options) {
         assets_ = std::make_unique<TempAssets>();
         assetRoot_ = assets_->root();
         writeFonts(assetRoot_);
+        // The tunes: the recording audio engine only asks that they exist.
+        for (const char* tune : SoundManager::szMusicFiles) assets_->write(tune, "");
         assets_->write("level/levels.json",
                        options.catalogue.empty() ? starterCatalogue() : options.catalogue);
     } else {
