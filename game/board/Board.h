@@ -301,9 +301,15 @@ public:
     void showEffect(EffectNode* effect, engine::Vec2 at, float seconds, float scale, bool back);
     void showBright(EffectNode* effect, engine::Vec2 at, float seconds, float scale, bool back);
     void showPraise(int textType) {}
-    // The booster bar and its charge gauge.
+    // The booster bar and its charge gauge: a new special piece sends an orb
+    // worth `amount` from `from` (board coordinates) to the gauge.
     void setBoosterBarEnabled(bool on) {}
     bool isChargeNodeVisible() const { return false; }
+    void sendChargeOrb(engine::Vec2 from, int amount) {}
+    // The game scene's charge gauge holds a full charge (100 or more); its
+    // reward, when given, empties it.
+    bool isChargeGaugeFull() const { return false; }
+    void emptyChargeGauge() {}
     bool spawnChargingBooster() { return false; }
     // Bears, cakes, drop items and foot cloth.
     void processWithBuddha() {}
@@ -362,9 +368,16 @@ private:
     // A plan that never ends is dropped: nothing moves, spawned pieces go.
     void giveUpPlan();
     void releaseRetiredPieces();
+    void removeDoubledPieces();
     void playFiveMovesWarning();
 
     static constexpr double kRetireDelay = 2;
+
+    struct DrawnPiece {
+        CandySprite* piece;
+        engine::Vec2 at;
+    };
+    std::vector<DrawnPiece> drawnPieces_;
 
     struct Retired {
         CandySprite* piece;

@@ -269,9 +269,9 @@ void Board::convertCandy(CandySprite* member, ConvertTo kind, IntVec2 at) {
     SoundManager::playEffectSound(SoundManager::kCreateSound);
     const Cell* cell = member->cell;
     if (cell && cell->row == at.row && cell->col == at.col) {
+        const engine::Vec2 from = member->getPosition();
         member->convert(static_cast<CandyAndTargetID>(newId));
-        // The orb flying to the booster gauge comes with the booster bar.
-        if (isChargeNodeVisible() && chargeFor(newId) > 0) spawnChargingBooster();
+        if (isChargeNodeVisible() && chargeFor(newId) > 0) sendChargeOrb(from, chargeFor(newId));
         return;
     }
     if (isSpecialPiece(member->type)) {

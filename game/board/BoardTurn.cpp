@@ -121,8 +121,8 @@ void Board::update(float dt) {
             showPraise(kReshuffleWord);
         }
     }
-    // The charge gauge's reward comes with the booster bar, which the game
-    // scene builds; there is none yet.
+    if (isChargeGaugeFull() && getWholeCandyState() == 0 && spawnChargingBooster())
+        emptyChargeGauge();
 }
 
 void Board::playFiveMovesWarning() {
@@ -163,42 +163,7 @@ bool Board::bSwappingOrShakingOrChangingExist() const {
 bool Board::onAfterDrop() {
     if (getWholeCandyState() != 0 || !pendingLists.empty()) return false;
 
-    // Of two pieces drawn on one spot, the one the grid does not know goes.
-    // A piece the grid holds is never removed, even where the grid does not
-    // expect it, so the grid stays whole.
-    if (candyLayer) {
-        const float limit = std::hypot(cellSize.width, cellSize.height) * kOverlapShare;
-        const float limit2 = limit * limit;
-        auto held = [](const CandySprite* p) { return p->cell && p->cell->candy == p; };
-        auto registeredUnder = [this](const CandySprite* p) {
-            const Cell* cell = getTouchCell(p->getPositionX(), p->getPositionY());
-            return cell && cell->candy == p;
-        };
-        const std::vector<engine::Node*>& children = candyLayer->getChildren();
-        for (size_t i = 0; i < children.size();) {
-            auto* p = dynamic_cast<CandySprite*>(children[i]);
-            bool removedP = false;
-            for (size_t j = i + 1; p && j < children.size();) {
-                auto* q = dynamic_cast<CandySprite*>(children[j]);
-                const engine::Vec2 d = q ? q->getPosition() - p->getPosition() : engine::Vec2();
-                if (!q || d.x * d.x + d.y * d.y >= limit2) {
-                    ++j;
-                    continue;
-                }
-                if (!registeredUnder(p) && !held(p)) {
-                    retirePiece(p);
-                    removedP = true;
-                    break;
-                }
-                if (!held(q)) {
-                    retirePiece(q);  // the next child moves into index j
-                    continue;
-                }
-                ++j;
-            }
-            if (!removedP) ++i;
-        }
-    }
+    removeDoubledPieces();
 
     findMatchesOnBoard();
 
@@ -210,8 +175,9 @@ bool Board::onAfterDrop() {
             CandySprite* piece = pieceGrid[i];
             if (cell->isHole || !piece || piece->reserved) continue;
             piece->setPropagating(false);
-            auto* bomb = dynamic_cast<BombCandySprite*>(piece);
-            if (!bomb || bomb->blastsLeft != 1) continue;
+            if (piece->pieceClass() != PieceClass::Bomb) continue;
+            auto* bomb = static_cast<BombCandySprite*>(piece);
+            if (bomb->blastsLeft != 1) continue;
             // A bomb that has blasted once goes off again on its own.
             auto* again = new CandyList();
             again->add(bomb);
@@ -221,6 +187,53 @@ bool Board::onAfterDrop() {
         }
     }
     return bombQueued;
+}
+
+void Board::removeDoubledPieces() {
+    if (!candyLayer) return;
+    // Of two pieces drawn on one spot, the one the grid does not know goes. A
+    // piece the grid holds is never removed, even where the grid does not
+    // expect it, so the grid stays whole.
+    const float limit = std::hypot(cellSize.width, cellSize.height) * kOverlapShare;
+    const float limit2 = limit * limit;
+    auto held = [](const CandySprite* p) { return p->cell && p->cell->candy == p; };
+    auto registeredUnder = [this](const CandySprite* p) {
+        const Cell* cell = getTouchCell(p->getPositionX(), p->getPositionY());
+        return cell && cell->candy == p;
+    };
+    // A copy of the layer's pieces in child order, kept in step with the
+    // layer as pieces go: this runs in every settled frame.
+    std::vector<DrawnPiece>& drawn = drawnPieces_;
+    drawn.clear();
+    for (engine::Node* child : candyLayer->getChildren())
+        if (auto* piece = dynamic_cast<CandySprite*>(child))
+            drawn.push_back({piece, piece->getPosition()});
+    auto erase = [this, &drawn](size_t k) {
+        retirePiece(drawn[k].piece);
+        drawn.erase(drawn.begin() + static_cast<std::ptrdiff_t>(k));
+    };
+    for (size_t i = 0; i < drawn.size();) {
+        bool removedP = false;
+        for (size_t j = i + 1; j < drawn.size();) {
+            const engine::Vec2 d = drawn[j].at - drawn[i].at;
+            if (d.x * d.x + d.y * d.y >= limit2) {
+                ++j;
+                continue;
+            }
+            CandySprite* p = drawn[i].piece;
+            if (!registeredUnder(p) && !held(p)) {
+                erase(i);  // the next piece moves into index i
+                removedP = true;
+                break;
+            }
+            if (!held(drawn[j].piece)) {
+                erase(j);  // the next piece moves into index j
+                continue;
+            }
+            ++j;
+        }
+        if (!removedP) ++i;
+    }
 }
 
 // ---- the post-move step ----

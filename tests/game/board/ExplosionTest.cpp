@@ -245,7 +245,9 @@ TEST_F(ExplosionTest, PairsGoToTheirCombinationOrNowhere) {
         EXPECT_EQ(score(), c.score);
         EXPECT_EQ(gone(a), c.firstGone);
         EXPECT_EQ(gone(b), c.secondGone);
-        if (auto* fly = dynamic_cast<FlyCandySprite*>(a)) EXPECT_EQ(fly->flyCount, 2);
+        if (auto* fly = dynamic_cast<FlyCandySprite*>(a)) {
+            EXPECT_EQ(fly->flyCount, 2);
+        }
         play_.reset();
     }
 }

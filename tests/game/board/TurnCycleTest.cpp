@@ -250,7 +250,9 @@ TEST_P(EndTest, TheEndingPlaysOutAndTakesTheResultOnce) {
     EXPECT_TRUE(GameState::_isPaused);
     EXPECT_EQ(board->bonusStarted, c.bonus);
     EXPECT_EQ(GameState::_isBonusTime, c.bonus);
-    if (c.bonus) EXPECT_EQ(play.fixture.level->colorMask, Level::kAllColors);
+    if (c.bonus) {
+        EXPECT_EQ(play.fixture.level->colorMask, Level::kAllColors);
+    }
     EXPECT_TRUE(board->pendingLists.empty());
     EXPECT_EQ(board->getWholeCandyState(), 0);
     // Paused: the frame step stops and touches are refused.
