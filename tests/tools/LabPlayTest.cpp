@@ -162,6 +162,20 @@ TEST(LabPlayTest, TheSameSeedAndActionsGiveTheSameStateAndTraceShowsEachStep) {
     EXPECT_EQ(last["movesLeft"].GetInt(), 19);  // a single tap is no move
 }
 
+TEST(LabPlayTest, TwoTapsInARowOnALinePieceAreADoubleTap) {
+    Catalogue cat({{"h2 h2 h2\nR- Y G\nB G Y\n", goal(TargetBear, 1)}});
+    const LabRun once = play({"--levels", cat.path(), "--level", "1", "--tap", "1,0"});
+    ASSERT_EQ(once.status, 0) << once.err;
+    EXPECT_EQ(once.json["movesLeft"].GetInt(), 20);
+    EXPECT_EQ(once.json["pieces"][1][0].GetInt(), HLineRed);
+    const LabRun twice =
+        play({"--levels", cat.path(), "--level", "1", "--tap", "1,0", "--tap", "1,0"});
+    ASSERT_EQ(twice.status, 0) << twice.err;
+    EXPECT_EQ(twice.json["movesLeft"].GetInt(), 19);
+    EXPECT_NE(twice.json["pieces"][1][0].GetInt(), HLineRed);  // it went off
+    EXPECT_GE(twice.json["score"].GetInt(), 50);
+}
+
 TEST(LabPlayTest, HolesOverlaysAndCoversAreReported) {
     Catalogue cat({{"R:j2 Y # G:f\nB:l1 G:o2 Y:c1 X\nY P R B\n", goal(TargetBear, 1)}});
     const LabRun run = play({"--levels", cat.path(), "--level", "1"});
