@@ -20,15 +20,17 @@ TEST(LaunchOptionsTest, DefaultsAreTheWindowedGame) {
     EXPECT_EQ(o.windowWidth, 480);
     EXPECT_EQ(o.windowHeight, 800);
     EXPECT_FALSE(o.headless);
+    EXPECT_FALSE(o.showcase);
     EXPECT_EQ(o.level, 0);
 }
 
 TEST(LaunchOptionsTest, ReadsTheContract) {
     LaunchOptions o;
     std::string error;
-    ASSERT_TRUE(parse({"--data-dir", "/tmp/d", "--window", "600x1000", "--level", "12",
-                       "--headless", "--frames", "90", "--screenshot", "out.png", "--assets", "a"},
-                      o, error))
+    ASSERT_TRUE(
+        parse({"--data-dir", "/tmp/d", "--window", "600x1000", "--level", "12", "--headless",
+               "--frames", "90", "--screenshot", "out.png", "--assets", "a", "--showcase"},
+              o, error))
         << error;
     EXPECT_EQ(o.dataDir, "/tmp/d");
     EXPECT_EQ(o.windowWidth, 600);
@@ -38,6 +40,7 @@ TEST(LaunchOptionsTest, ReadsTheContract) {
     EXPECT_EQ(o.frames, 90);
     EXPECT_EQ(o.screenshot, "out.png");
     EXPECT_EQ(o.assetDir, "a");
+    EXPECT_TRUE(o.showcase);
 }
 
 struct BadArgs {

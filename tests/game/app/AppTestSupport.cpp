@@ -68,6 +68,7 @@ AppStage::AppStage(const AppStageOptions& options) {
         ownsData_ = true;
     }
     engine::Files& files = engine::Files::shared();
+    searchPaths_ = files.searchPaths();
     files.setWritableFolder(dataDir_);
     if (options.assetRoot.empty()) {
         assets_ = std::make_unique<TempAssets>();
@@ -103,6 +104,8 @@ AppStage::~AppStage() {
     GameData::destroyInstance();
     engine::KeyValueStore::shared().close();
     engine::Files::shared().setWritableFolder("");
+    // The authored folder holds a catalogue, which later suites must not find.
+    engine::Files::shared().setSearchPaths(searchPaths_);
     assets_.reset();
     std::error_code ec;
     if (ownsData_ && !dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
@@ -114,6 +117,12 @@ bool AppStage::start(int level) {
     AppDelegate app(options);
     if (!app.applicationDidFinishLaunching()) return false;
     return waitFor<OpenLevelDialog>() != nullptr;
+}
+
+void AppStage::writeAsset(const std::string& name, const std::string& text) const {
+    const std::filesystem::path path = std::filesystem::path(assetRoot_) / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
 }
 
 Popup* AppStage::findOpen(bool (*is)(Popup*), bool closingToo) const {

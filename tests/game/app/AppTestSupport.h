@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class OpenLevelDialog;
 
@@ -79,6 +80,9 @@ public:
     void seconds(float s) { harness.runFrames(static_cast<int>(s * 60 + 0.5f)); }
     GamePlayScene* game() const { return GamePlayScene::getInstance(); }
 
+    // Writes a file below the asset root, making folders as needed.
+    void writeAsset(const std::string& name, const std::string& text) const;
+
     const std::string& dataDir() const { return dataDir_; }
     const std::string& assetRoot() const { return assetRoot_; }
 
@@ -94,6 +98,7 @@ private:
     std::unique_ptr<TempAssets> assets_;
     std::string dataDir_;
     std::string assetRoot_;
+    std::vector<std::string> searchPaths_;  // as they were before the stage
     bool ownsData_ = false;
 };
 

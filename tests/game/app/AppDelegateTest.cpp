@@ -1,0 +1,194 @@
+// The app's start-up and its first scene, the background and foreground, and
+// the level entry scene that stands where the map will be.
+#include "game/app/AppDelegate.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/scene/Director.h"
+#include "engine/sprites/Label.h"
+#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/ui/Button.h"
+#include "game/app/AppTestSupport.h"
+#include "game/app/LevelEntryScene.h"
+#include "game/app/SoundManager.h"
+#include "game/pieces/SpawnManager.h"
+#include "game/progress/GameData.h"
+#include "game/progress/StoreKeys.h"
+#include "game/ui/OpenLevelDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace game_test {
+namespace {
+
+engine::RecordingAudioEngine& audio() {
+    return dynamic_cast<engine::RecordingAudioEngine&>(engine::AudioEngine::shared());
+}
+
+// A sheet of one frame named after the sheet, so the test can tell which
+// sheets were loaded.
+std::string oneFrameSheet(const std::string& frame) {
+    return R"({"format": "sweetfall-atlas", "version": 1,
+               "pages": [{"image": "page.png", "width": 8, "height": 8}],
+               "frames": {")" +
+           frame + R"(": {"page": 0, "x": 0, "y": 0, "w": 8, "h": 8}}})";
+}
+
+class AppDelegateTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::AudioEngine::setShared(nullptr); }
+    void TearDown() override {
+        for (const char* sheet : AppDelegate::kSpriteSheets)
+            engine::SpriteFrameCache::shared().removeSpriteFramesFromFile(sheet);
+        engine::AudioEngine::setShared(nullptr);
+    }
+};
+
+TEST_F(AppDelegateTest, StartUpReadiesTheEngineAndTheGameBeforeTheFirstScene) {
+    AppStage stage;
+    for (const char* sheet : AppDelegate::kSpriteSheets)
+        stage.writeAsset(sheet, oneFrameSheet(std::string("frame of ") + sheet));
+    stage.writeAsset("music/sound_probe.mp3", "");
+    engine::KeyValueStore::shared().setBoolForKey(store_keys::kBgMusicOn, false);
+    engine::Director& director = engine::Director::getInstance();
+    director.setAnimationInterval(1);
+    director.setDesignResolutionSize(100, 100);
+
+    AppDelegate().prepare();
+
+    EXPECT_EQ(director.getDesignSize().width, AppDelegate::kDesignWidth);
+    EXPECT_EQ(director.getDesignSize().height, AppDelegate::kDesignHeight);
+    EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 1.0 / 60);
+    EXPECT_TRUE(director.hasView());
+    // "music" is a search path: a bare sound name is found in it.
+    EXPECT_TRUE(engine::Files::shared().exists("sound_probe.mp3"));
+    EXPECT_FALSE(SoundManager::_bgMusicOn);
+    for (const char* sheet : AppDelegate::kSpriteSheets)
+        EXPECT_TRUE(
+            engine::SpriteFrameCache::shared().hasSpriteFrame(std::string("frame of ") + sheet))
+            << sheet;
+    EXPECT_GT(SpawnManager::getInstance()->scoreLabelPoolCount(), 0);
+    EXPECT_GT(SpawnManager::getInstance()->effectPoolCount(1), 0);
+    const std::vector<std::string>& calls = audio().calls();
+    for (const char* tune : SoundManager::szMusicFiles)
+        EXPECT_NE(std::find(calls.begin(), calls.end(), std::string("preloadMusic ") + tune),
+                  calls.end())
+            << tune;
+    EXPECT_TRUE(static_cast<bool>(OpenLevelDialog::gameSceneFactory));
+}
+
+struct FirstDialogCase {
+    const char* name;
+    int topLevel;  // stored before the start
+    int asked;     // --level
+    int opened;
+    bool logged;  // a line about a level that is not there
+};
+
+const FirstDialogCase kFirstDialogCases[] = {
+    {"FreshInstallOpensLevelOne", 1, 0, 1, false},
+    {"OpensTheHighestUnlockedLevel", 2, 0, 2, false},
+    {"LevelOptionOpensThatLevel", 1, 3, 3, false},
+    {"LevelOptionBeyondTheCatalogueFallsBackToTheTop", 2, 9, 2, true},
+};
+
+class FirstDialogTest : public ::testing::TestWithParam<FirstDialogCase> {};
+
+TEST_P(FirstDialogTest, StartsOnThePreLevelDialogOfTheChosenLevel) {
+    const FirstDialogCase& c = GetParam();
+    AppStage seed;
+    GameData::getInstance()->setTopLevel(c.topLevel);
+    AppStageOptions options;
+    options.dataDir = seed.dataDir();
+    options.assetRoot = seed.assetRoot();
+    AppStage stage(options);
+    engine::LogCapture log;
+    ASSERT_TRUE(stage.start(c.asked));
+    EXPECT_EQ(stage.levelDialog()->levelNumber, c.opened);
+    EXPECT_EQ(log.contains("there is no level"), c.logged);
+}
+
+INSTANTIATE_TEST_SUITE_P(AppDelegate, FirstDialogTest, ::testing::ValuesIn(kFirstDialogCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppDelegateTest, AnEmptyCatalogueStartsOnTheEntrySceneWithoutADialog) {
+    AppStageOptions options;
+    options.catalogue = R"({"levels": []})";
+    AppStage stage(options);
+    engine::LogCapture log;
+    AppDelegate().applicationDidFinishLaunching();
+    stage.seconds(1);
+    EXPECT_NE(LevelEntryScene::_instance, nullptr);
+    EXPECT_EQ(stage.dialog<OpenLevelDialog>(), nullptr);
+    EXPECT_TRUE(log.contains("no levels"));
+}
+
+struct LifecycleCase {
+    const char* name;
+    bool musicOn;
+};
+
+class BackgroundTest : public ::testing::TestWithParam<LifecycleCase> {
+protected:
+    void SetUp() override { engine::AudioEngine::setShared(nullptr); }
+    void TearDown() override { engine::AudioEngine::setShared(nullptr); }
+};
+
+TEST_P(BackgroundTest, StopsFramesAndTheTuneUntilTheAppReturns) {
+    AppStage stage;
+    ASSERT_TRUE(stage.start());
+    SoundManager::_bgMusicOn = GetParam().musicOn;
+    AppDelegate app;
+    engine::Director& director = engine::Director::getInstance();
+    const uint64_t frames = director.getTotalFrames();
+
+    app.applicationDidEnterBackground();
+    EXPECT_FALSE(director.isAnimating());
+    EXPECT_TRUE(audio().isMusicPaused());
+    stage.harness.runFrames(10);
+    EXPECT_EQ(director.getTotalFrames(), frames);
+
+    app.applicationWillEnterForeground();
+    EXPECT_TRUE(director.isAnimating());
+    // The tune comes back only with music on.
+    EXPECT_EQ(audio().isMusicPaused(), !GetParam().musicOn);
+    stage.harness.runFrames(10);
+    EXPECT_EQ(director.getTotalFrames(), frames + 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(AppDelegate, BackgroundTest,
+                         ::testing::Values(LifecycleCase{"MusicOn", true},
+                                           LifecycleCase{"MusicOff", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppDelegateTest, ClosingTheEntryDialogLeavesTheMapAndATapOpensItAgain) {
+    AppStage stage;
+    ASSERT_TRUE(stage.start());
+    OpenLevelDialog* first = stage.levelDialog();
+    LevelEntryScene* entry = LevelEntryScene::_instance;
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->hint->isVisible());
+
+    stage.tap(first->closeButton);
+    stage.seconds(1);
+    EXPECT_EQ(stage.dialog<OpenLevelDialog>(), nullptr);
+    EXPECT_TRUE(entry->hint->isVisible());
+    stage.harness.tap({240, 400});
+    ASSERT_NE(stage.waitFor<OpenLevelDialog>(), nullptr);
+
+    // The back key closes it as well.
+    stage.key(engine::KeyCode::Back);
+    stage.seconds(1);
+    EXPECT_EQ(stage.dialog<OpenLevelDialog>(), nullptr);
+    EXPECT_EQ(engine::Director::getInstance().getRunningScene(), entry->getParent());
+}
+
+}  // namespace
+}  // namespace game_test
