@@ -5,6 +5,7 @@
 #include "game/hud/TargetBar.h"
 #include "game/pieces/CandySprite.h"
 #include "game/pieces/FlyCandySprite.h"
+#include "game/pieces/SpawnManager.h"
 #include "game/support/GameTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -309,6 +310,49 @@ TEST_F(ExplosionTest, CollectedPiecesCountAtOnceForTheLevelAndOnArrivalForTheBar
     frames(30);  // 0.5 s: landed
     EXPECT_EQ(play_->bar->targetCounts[1], 0);
     EXPECT_EQ(flying->getParent(), nullptr);
+}
+
+TEST_F(ExplosionTest, AConvertActionShowsTheNewPieceAfterItsDelay) {
+    play("R G\nB Y\n");
+    CandySprite* old = piece(0, 0);
+    CandySprite* fresh = SpawnManager::getInstance()->spawnCandySprite(HLineRed, board());
+    board()->adoptPiece(fresh);
+    fresh->setPosition(old->getPosition());
+    fresh->setScale(board()->pieceScale);
+    board()->addChildCandy(fresh);
+    // As its callers do: the new piece takes the old one's place in the grid.
+    fresh->cell = cell(0, 0);
+    cell(0, 0)->candy = fresh;
+    board()->pieceGrid[gridIndex(0, 0)] = fresh;
+    old->cell = nullptr;
+    board()->showConvertAction(old, fresh, 0.1f, 0.2f);
+    EXPECT_FALSE(fresh->isVisible());
+    EXPECT_EQ(fresh->state, CandySprite::Merging);
+    frames(6);  // 0.1 s
+    EXPECT_EQ(old->getParent(), nullptr);
+    EXPECT_TRUE(fresh->isVisible());
+    frames(6);  // half the growth
+    EXPECT_NEAR(fresh->getScaleX(), board()->pieceScale * 1.1f, 1e-4f);
+    frames(6);
+    EXPECT_FLOAT_EQ(fresh->getScaleX(), board()->pieceScale);
+    EXPECT_EQ(fresh->state, CandySprite::Idle);
+}
+
+TEST_F(ExplosionTest, HitsOnNothingChangeNothing) {
+    play("R G\nB Y\n");
+    EXPECT_FALSE(board()->explodeCandyByFunction(nullptr, ByMatch, NoConversion, {0, 0}, 0, false));
+    CandySprite* red = piece(0, 0);
+    EXPECT_TRUE(board()->explodeCandyByFunction(red, BySpecial, NoConversion, {0, 0}, 0, false));
+    EXPECT_EQ(score(), 50);
+    EXPECT_FALSE(red->explode(BySpecial, Empty));  // already exploding
+    board()->explodeCandy(red, BySpecial, false);  // no cell any more
+    EXPECT_EQ(score(), 50);
+    // An empty list scores nothing.
+    queue({});
+    board()->pendingLists[0]->pieces.add(nullptr);
+    frames(1);
+    EXPECT_TRUE(board()->pendingLists.empty());
+    EXPECT_EQ(score(), 50);
 }
 
 TEST_F(ExplosionTest, QueriesWalkTheGridRowByRow) {
