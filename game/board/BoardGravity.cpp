@@ -49,7 +49,9 @@ void Board::planDrop() {
             cell->resetForMove();
             CandySprite* piece = cell->candy;
             if (piece) {
-                piece->setScale(pieceScale);
+                // Back to the piece scale, but a landing bounce keeps its
+                // squash: this runs in nearly every frame, after the actions.
+                if (!piece->isLanding()) piece->setScale(pieceScale);
                 // A bomb after its first blast waits for the second one.
                 if (isBombId(piece->type) && piece->state == CandySprite::Exploding)
                     piece->state = CandySprite::Idle;

@@ -257,6 +257,10 @@ void CandySprite::stopLanding() {
     if (board) setScale(board->pieceScale);
 }
 
+bool CandySprite::isLanding() const {
+    return getActionByTag(kLandingTag) != nullptr;
+}
+
 bool CandySprite::startMove(Cell* target, bool) {
     if (!movePath) return false;
     stopLanding();

@@ -111,6 +111,7 @@ public:
     // first, back on the spot it landed on: two moves at once would each set
     // the position from their own start, and the older would win.
     void stopLanding();
+    bool isLanding() const;
 
 protected:
     explicit CandySprite(PieceClass kind = PieceClass::Base);

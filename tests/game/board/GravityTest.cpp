@@ -387,6 +387,9 @@ TEST(RefillTest, LandingBouncesAndEndsOnThePieceScale) {
     EXPECT_GT(red->getNumberOfRunningActions(), 0u);
     play.frames(9);  // 0.15 s: squashed and 7 units down
     EXPECT_NEAR(red->getPositionY(), landed.y - 7, 0.3f);
+    // The frame step's scale reset leaves a bouncing piece alone.
+    EXPECT_NEAR(red->getScaleX(), 1.2f * board->pieceScale, 0.02f);
+    EXPECT_NEAR(red->getScaleY(), 0.84f * board->pieceScale, 0.02f);
     play.frames(27);  // all four steps, 0.6 s
     EXPECT_NEAR(red->getPositionY(), landed.y, 1e-3f);
     EXPECT_FLOAT_EQ(red->getScaleX(), board->pieceScale);
