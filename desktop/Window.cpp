@@ -1,5 +1,6 @@
 #include "desktop/Window.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 
 #include <cstdlib>
@@ -59,6 +60,7 @@ bool Window::open(const WindowOptions& options, std::string& error) {
         close();
         return false;
     }
+    headless_ = options.headless;
     vsync_ = !options.headless && options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (options.headless) SDL_GL_SetSwapInterval(0);
     return true;
@@ -84,7 +86,12 @@ void Window::drawableSize(int& width, int& height) const {
 }
 
 void Window::swap() {
-    if (window_) SDL_GL_SwapWindow(window_);
+    if (!window_) return;
+    SDL_GL_SwapWindow(window_);
+    // The offscreen driver's swap hands nothing to Mesa: the frames' commands
+    // and their buffers pile up (half a megabyte a frame of the game scene)
+    // until something reads a frame back. So each frame is finished here.
+    if (headless_) glFinish();
 }
 
 }  // namespace desktop

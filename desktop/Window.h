@@ -45,6 +45,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool ownsVideo_ = false;
+    bool headless_ = false;
     bool vsync_ = false;
 };
 
