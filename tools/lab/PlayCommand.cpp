@@ -1,23 +1,11 @@
 #include "tools/lab/PlayCommand.h"
 
-#include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
-#include "engine/base/RefPtr.h"
 #include "engine/platform/Files.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
-#include "engine/testing/HeadlessHarness.h"
-#include "game/app/GameState.h"
 #include "game/board/Board.h"
 #include "game/board/BoardInvariants.h"
-#include "game/board/Cell.h"
-#include "game/hud/TargetBar.h"
 #include "game/level/Level.h"
-#include "game/pieces/CandySprite.h"
-#include "game/pieces/SpawnManager.h"
+#include "tools/lab/LabSession.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -35,9 +23,6 @@
 namespace {
 
 constexpr const char* kTool = "sweetfall-lab: ";
-// A drag of this share of a cell is taken as a swap by the touch handler.
-constexpr float kDragShare = 0.6f;
-
 struct DirectionName {
     const char* name;
     Direction dir;
@@ -74,43 +59,6 @@ bool parseCell(const std::string& row, const std::string& col, PlayAction& actio
     action.row = static_cast<int>(r);
     action.col = static_cast<int>(c);
     return true;
-}
-
-// The state the lab reports: the numbers a level designer reads off a play.
-struct LabState {
-    const char* result = "playing";
-    int movesLeft = 0;
-    int score = 0;
-    int stars = 0;
-    std::vector<std::pair<int, int>> goals;  // id, remaining
-    int rows = 0, cols = 0;
-    std::vector<int> pieces, jelly, lock, oil, cover, cloth;
-};
-
-LabState captureState(const Board& board, const TargetBar& bar, const Level& level) {
-    LabState s;
-    if (board.result == PlayResult::Won) s.result = "won";
-    if (board.result == PlayResult::Lost) s.result = "lost";
-    s.movesLeft = bar.moves;
-    s.score = bar.score;
-    s.stars = bar.starsGained;
-    for (int i = 0; i < level.targetCount; ++i)
-        s.goals.emplace_back(level.targets[i].id, std::max(0, level.remainingTargets[i].count));
-    s.rows = board.rows;
-    s.cols = board.cols;
-    for (int r = 0; r < board.rows; ++r) {
-        for (int c = 0; c < board.cols; ++c) {
-            const Cell* cell = board.cellGrid[gridIndex(r, c)];
-            const CandySprite* piece = board.pieceGrid[gridIndex(r, c)];
-            s.pieces.push_back(cell->isHole ? -1 : piece ? piece->type : 0);
-            s.jelly.push_back(cell->jellyLayers);
-            s.lock.push_back(cell->lockLayers);
-            s.oil.push_back(cell->oilLayers);
-            s.cover.push_back(piece ? piece->coverCount : 0);
-            s.cloth.push_back(cell->hasFootCloth ? 1 : 0);
-        }
-    }
-    return s;
 }
 
 using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
@@ -160,77 +108,6 @@ void writeStateFields(JsonWriter& w, const LabState& s, int level, unsigned seed
     writeGrid(w, "oil", s.oil, s.rows, s.cols);
     writeGrid(w, "cover", s.cover, s.rows, s.cols);
     writeGrid(w, "cloth", s.cloth, s.rows, s.cols);
-}
-
-// While it lives the engine's log lines are counted instead of echoed (a
-// headless play has no pictures, and every piece would say so), unless
-// SWEETFALL_LOG asks for them.
-class QuietEngineLog {
-public:
-    QuietEngineLog() : previous_(engine::Log::minLevel()) {
-        quiet_ = std::getenv("SWEETFALL_LOG") == nullptr;
-        if (quiet_) engine::Log::setMinLevel(kSilent);
-        sink_ = engine::Log::addSink([this](engine::LogLevel level, const std::string&) {
-            if (level == engine::LogLevel::Error) ++errors_;
-        });
-    }
-    ~QuietEngineLog() {
-        engine::Log::removeSink(sink_);
-        engine::Log::setMinLevel(previous_);
-    }
-    QuietEngineLog(const QuietEngineLog&) = delete;
-    QuietEngineLog& operator=(const QuietEngineLog&) = delete;
-
-    int errors() const { return errors_; }
-    bool quiet() const { return quiet_; }
-
-private:
-    // Above every level the log has: nothing reaches stderr.
-    static constexpr engine::LogLevel kSilent =
-        static_cast<engine::LogLevel>(static_cast<int>(engine::LogLevel::Error) + 1);
-    engine::LogLevel previous_;
-    bool quiet_ = false;
-    int sink_ = 0;
-    int errors_ = 0;
-};
-
-// The level's entry from the catalogue file, read by the same code as the
-// game's catalogue; null with one line in `error`.
-std::unique_ptr<Level> loadLevel(const std::string& file, int number, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        error = "cannot read the catalogue '" + file + "'";
-        return nullptr;
-    }
-    rapidjson::Document doc;
-    const std::string json = text.str();
-    doc.Parse(json.c_str(), json.size());
-    if (doc.HasParseError()) {
-        error = "the catalogue '" + file +
-                "' is not valid JSON: " + rapidjson::GetParseError_En(doc.GetParseError()) +
-                " at offset " + std::to_string(doc.GetErrorOffset());
-        return nullptr;
-    }
-    auto levels = doc.IsObject() ? doc.FindMember("levels") : doc.MemberEnd();
-    if (!doc.IsObject() || levels == doc.MemberEnd() || !levels->value.IsArray()) {
-        error = "the catalogue '" + file + "' has no \"levels\" array";
-        return nullptr;
-    }
-    const int count = static_cast<int>(levels->value.Size());
-    if (number < 1 || number > count) {
-        error = "level " + std::to_string(number) + " is not in '" + file + "', which has " +
-                std::to_string(count) + (count == 1 ? " level" : " levels");
-        return nullptr;
-    }
-    auto level = std::make_unique<Level>();
-    std::string problem;
-    if (!level->init(number, levels->value[number - 1], &problem)) {
-        error = "level " + std::to_string(number) + " in '" + file + "' is malformed: " + problem;
-        return nullptr;
-    }
-    return level;
 }
 
 }  // namespace
@@ -316,7 +193,7 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         return 1;
     };
     std::string error;
-    std::unique_ptr<Level> level = loadLevel(options.levelsFile, options.level, error);
+    std::unique_ptr<Level> level = loadLabLevel(options.levelsFile, options.level, error);
     if (!level) return fail(error);
     for (const PlayAction& a : options.actions)
         if (a.row < 0 || a.row >= level->height || a.col < 0 || a.col >= level->width)
@@ -336,45 +213,25 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         engine::Files::shared().assetRoot().empty())
         engine::Files::shared().setAssetRoot(SWEETFALL_ASSET_DIR);
 #endif
-    QuietEngineLog log;
     std::vector<LabState> steps;
     LabState final;
     int status = 0;
+    int engineErrors = 0;
+    bool logQuiet = false;
     {
-        engine::HeadlessHarness harness;
-        std::srand(options.seed);
-        GameState::_isPaused = false;
-        GameState::_isEnded = false;
-        GameState::_isBonusTime = false;
-        SpawnManager::getInstance()->preloadResources();
-
-        // The game scene's order: the board (its set-up shows the goal dialog),
-        // then the goal bar.
-        engine::RefPtr<engine::Scene> scene = engine::Scene::create();
-        engine::RefPtr<Board> board = Board::create();
-        if (!board->initWithLevel(level.get()))
+        LabSession session(*level, options.seed, options.settleSeconds);
+        if (!session.ready())
             return fail("level " + std::to_string(options.level) + " cannot be set up");
-        scene->addChild(board.get());
-        engine::RefPtr<TargetBar> bar = TargetBar::create(level.get());
-        scene->addChild(bar.get());
-        engine::Director::getInstance().runWithScene(scene.get());
-
-        auto settle = [&] {
-            harness.runFrames(1);  // the flag is the last frame's
-            return harness.runUntil(
-                [&] { return board->waitingForMove || board->result != PlayResult::None; },
-                options.settleSeconds);
-        };
         auto checked = [&](const std::string& after) {
             if (!options.check) return true;
-            const std::vector<std::string> problems = BoardInvariants::check(*board);
+            const std::vector<std::string> problems = BoardInvariants::check(session.board());
             for (const std::string& p : problems) err << kTool << after << ": " << p << '\n';
             return problems.empty();
         };
 
         char cap[32];
         std::snprintf(cap, sizeof cap, "%g", options.settleSeconds);
-        if (!settle()) {
+        if (!session.settle()) {
             status = fail(std::string("board did not settle within ") + cap +
                           " s of game time after the goal dialog");
         } else if (!checked("at the start")) {
@@ -382,21 +239,11 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         }
         for (size_t i = 0; status == 0 && i < options.actions.size(); ++i) {
             const PlayAction& a = options.actions[i];
-            const engine::Vec2 from = board->convertToWorldSpace(board->cellCenter(a.row, a.col));
-            if (a.kind == PlayAction::Tap) {
-                harness.tap(from);
-            } else {
-                engine::Vec2 step;
-                if (a.dir == Up) step = {0, 1};
-                if (a.dir == Down) step = {0, -1};
-                if (a.dir == Left) step = {-1, 0};
-                if (a.dir == Right) step = {1, 0};
-                const engine::Vec2 to = from + step * (kDragShare * board->cellSize.width);
-                harness.touchBegan(from);
-                harness.touchMoved(to);
-                harness.touchEnded(to);
-            }
-            if (!settle()) {
+            if (a.kind == PlayAction::Tap)
+                session.tap(a.row, a.col);
+            else
+                session.swap(a.row, a.col, a.dir);
+            if (!session.settle()) {
                 status = fail(std::string("board did not settle within ") + cap +
                               " s of game time after " + a.text);
                 break;
@@ -405,19 +252,12 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
                 status = 1;
                 break;
             }
-            if (options.trace) steps.push_back(captureState(*board, *bar, *level));
+            if (options.trace) steps.push_back(session.capture());
         }
-        final = captureState(*board, *bar, *level);
-
-        engine::Director::getInstance().reset();
-        scene.reset();
-        board.reset();
-        bar.reset();
-        engine::AutoreleasePool::current().drain();
+        final = session.capture();
+        engineErrors = session.engineErrors();
+        logQuiet = session.logQuiet();
     }
-    GameState::_isPaused = false;
-    GameState::_isEnded = false;
-    GameState::_isBonusTime = false;
     if (status != 0) return status;
 
     rapidjson::StringBuffer buffer;
@@ -436,8 +276,8 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     }
     w.EndObject();
     out << buffer.GetString() << '\n';
-    if (log.quiet() && log.errors() > 0)
-        err << kTool << "engine errors during the play: " << log.errors()
+    if (logQuiet && engineErrors > 0)
+        err << kTool << "engine errors during the play: " << engineErrors
             << " (missing assets?); SWEETFALL_LOG=error shows them\n";
     return 0;
 }

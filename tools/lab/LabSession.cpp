@@ -1,0 +1,234 @@
+#include "tools/lab/LabSession.h"
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/HeadlessHarness.h"
+#include "game/app/GameState.h"
+#include "game/board/Board.h"
+#include "game/board/Cell.h"
+#include "game/hud/TargetBar.h"
+#include "game/level/Level.h"
+#include "game/pieces/CandySprite.h"
+#include "game/pieces/SpawnManager.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// A drag of this share of a cell is taken as a swap by the touch handler.
+constexpr float kDragShare = 0.6f;
+
+// While it lives the engine's log lines are counted instead of echoed (a
+// headless play has no pictures, and every piece would say so), unless
+// SWEETFALL_LOG asks for them.
+class QuietEngineLog {
+public:
+    QuietEngineLog() : previous_(engine::Log::minLevel()) {
+        quiet_ = std::getenv("SWEETFALL_LOG") == nullptr;
+        if (quiet_) engine::Log::setMinLevel(kSilent);
+        sink_ = engine::Log::addSink([this](engine::LogLevel level, const std::string&) {
+            if (level == engine::LogLevel::Error) ++errors_;
+        });
+    }
+    ~QuietEngineLog() {
+        engine::Log::removeSink(sink_);
+        engine::Log::setMinLevel(previous_);
+    }
+    QuietEngineLog(const QuietEngineLog&) = delete;
+    QuietEngineLog& operator=(const QuietEngineLog&) = delete;
+
+    int errors() const { return errors_; }
+    bool quiet() const { return quiet_; }
+
+private:
+    // Above every level the log has: nothing reaches stderr.
+    static constexpr engine::LogLevel kSilent =
+        static_cast<engine::LogLevel>(static_cast<int>(engine::LogLevel::Error) + 1);
+    engine::LogLevel previous_;
+    bool quiet_ = false;
+    int sink_ = 0;
+    int errors_ = 0;
+};
+
+// The parsed catalogue's "levels" array, or null with one line in `error`.
+const rapidjson::Value* catalogueLevels(const std::string& file, rapidjson::Document& doc,
+                                        std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+        error = "cannot read the catalogue '" + file + "'";
+        return nullptr;
+    }
+    const std::string json = text.str();
+    doc.Parse(json.c_str(), json.size());
+    if (doc.HasParseError()) {
+        error = "the catalogue '" + file +
+                "' is not valid JSON: " + rapidjson::GetParseError_En(doc.GetParseError()) +
+                " at offset " + std::to_string(doc.GetErrorOffset());
+        return nullptr;
+    }
+    auto levels = doc.IsObject() ? doc.FindMember("levels") : doc.MemberEnd();
+    if (!doc.IsObject() || levels == doc.MemberEnd() || !levels->value.IsArray()) {
+        error = "the catalogue '" + file + "' has no \"levels\" array";
+        return nullptr;
+    }
+    return &levels->value;
+}
+
+void resetGameFlags() {
+    GameState::_isPaused = false;
+    GameState::_isEnded = false;
+    GameState::_isBonusTime = false;
+}
+
+}  // namespace
+
+std::unique_ptr<Level> loadLabLevel(const std::string& file, int number, std::string& error) {
+    rapidjson::Document doc;
+    const rapidjson::Value* levels = catalogueLevels(file, doc, error);
+    if (!levels) return nullptr;
+    const int count = static_cast<int>(levels->Size());
+    if (number < 1 || number > count) {
+        error = "level " + std::to_string(number) + " is not in '" + file + "', which has " +
+                std::to_string(count) + (count == 1 ? " level" : " levels");
+        return nullptr;
+    }
+    auto level = std::make_unique<Level>();
+    std::string problem;
+    if (!level->init(number, (*levels)[number - 1], &problem)) {
+        error = "level " + std::to_string(number) + " in '" + file + "' is malformed: " + problem;
+        return nullptr;
+    }
+    return level;
+}
+
+int countLabLevels(const std::string& file, std::string& error) {
+    rapidjson::Document doc;
+    const rapidjson::Value* levels = catalogueLevels(file, doc, error);
+    return levels ? static_cast<int>(levels->Size()) : -1;
+}
+
+struct LabSession::Parts {
+    Level* level = nullptr;
+    float settleSeconds = 300;
+    QuietEngineLog log;
+    engine::HeadlessHarness harness;
+    engine::RefPtr<engine::Scene> scene;
+    engine::RefPtr<Board> board;
+    engine::RefPtr<TargetBar> bar;
+    bool ready = false;
+};
+
+LabSession::LabSession(Level& level, unsigned seed, float settleSeconds)
+    : parts_(std::make_unique<Parts>()) {
+    Parts& p = *parts_;
+    p.level = &level;
+    p.settleSeconds = settleSeconds;
+    std::srand(seed);
+    resetGameFlags();
+    SpawnManager::getInstance()->preloadResources();
+
+    // The game scene's order: the board (its set-up shows the goal dialog),
+    // then the goal bar.
+    p.scene = engine::Scene::create();
+    p.board = Board::create();
+    if (!p.board->initWithLevel(&level)) return;
+    p.scene->addChild(p.board.get());
+    p.bar = TargetBar::create(&level);
+    p.scene->addChild(p.bar.get());
+    engine::Director::getInstance().runWithScene(p.scene.get());
+    p.ready = true;
+}
+
+LabSession::~LabSession() {
+    Parts& p = *parts_;
+    engine::Director::getInstance().reset();
+    p.scene.reset();
+    p.board.reset();
+    p.bar.reset();
+    engine::AutoreleasePool::current().drain();
+    resetGameFlags();
+}
+
+bool LabSession::ready() const {
+    return parts_->ready;
+}
+
+bool LabSession::settle() {
+    Parts& p = *parts_;
+    Board* board = p.board.get();
+    p.harness.runFrames(1);  // the flag is the last frame's
+    return p.harness.runUntil(
+        [board] { return board->waitingForMove || board->result != PlayResult::None; },
+        p.settleSeconds);
+}
+
+void LabSession::swap(int row, int col, Direction dir) {
+    Parts& p = *parts_;
+    const engine::Vec2 from = p.board->convertToWorldSpace(p.board->cellCenter(row, col));
+    engine::Vec2 step;
+    if (dir == Up) step = {0, 1};
+    if (dir == Down) step = {0, -1};
+    if (dir == Left) step = {-1, 0};
+    if (dir == Right) step = {1, 0};
+    const engine::Vec2 to = from + step * (kDragShare * p.board->cellSize.width);
+    p.harness.touchBegan(from);
+    p.harness.touchMoved(to);
+    p.harness.touchEnded(to);
+}
+
+void LabSession::tap(int row, int col) {
+    Parts& p = *parts_;
+    p.harness.tap(p.board->convertToWorldSpace(p.board->cellCenter(row, col)));
+}
+
+Board& LabSession::board() {
+    return *parts_->board;
+}
+
+LabState LabSession::capture() const {
+    const Board& board = *parts_->board;
+    const TargetBar& bar = *parts_->bar;
+    const Level& level = *parts_->level;
+    LabState s;
+    if (board.result == PlayResult::Won) s.result = "won";
+    if (board.result == PlayResult::Lost) s.result = "lost";
+    s.movesLeft = bar.moves;
+    s.score = bar.score;
+    s.stars = bar.starsGained;
+    for (int i = 0; i < level.targetCount; ++i)
+        s.goals.emplace_back(level.targets[i].id, std::max(0, level.remainingTargets[i].count));
+    s.rows = board.rows;
+    s.cols = board.cols;
+    for (int r = 0; r < board.rows; ++r) {
+        for (int c = 0; c < board.cols; ++c) {
+            const Cell* cell = board.cellGrid[gridIndex(r, c)];
+            const CandySprite* piece = board.pieceGrid[gridIndex(r, c)];
+            s.pieces.push_back(cell->isHole ? -1 : piece ? piece->type : 0);
+            s.jelly.push_back(cell->jellyLayers);
+            s.lock.push_back(cell->lockLayers);
+            s.oil.push_back(cell->oilLayers);
+            s.cover.push_back(piece ? piece->coverCount : 0);
+            s.cloth.push_back(cell->hasFootCloth ? 1 : 0);
+        }
+    }
+    return s;
+}
+
+int LabSession::engineErrors() const {
+    return parts_->log.errors();
+}
+
+bool LabSession::logQuiet() const {
+    return parts_->log.quiet();
+}

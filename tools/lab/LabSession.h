@@ -1,0 +1,61 @@
+#pragma once
+
+#include "game/board/Grid.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class Board;
+class Level;
+class TargetBar;
+
+// The numbers a level designer reads off a play.
+struct LabState {
+    const char* result = "playing";
+    int movesLeft = 0;
+    int score = 0;
+    int stars = 0;
+    std::vector<std::pair<int, int>> goals;  // id, remaining
+    int rows = 0, cols = 0;
+    std::vector<int> pieces, jelly, lock, oil, cover, cloth;
+};
+
+// The level's entry from the catalogue file, read by the same code as the
+// game's catalogue; null with one line in `error`.
+std::unique_ptr<Level> loadLabLevel(const std::string& file, int number, std::string& error);
+
+// How many entries the catalogue's "levels" array holds; -1 with one line in
+// `error` when the file cannot be read or is not a catalogue.
+int countLabLevels(const std::string& file, std::string& error);
+
+// One level's real board in a game scene on the headless engine, driven by
+// synthetic touches: what `play` and `bot` share. Owns the harness, the scene,
+// the board and the goal bar; quiets the engine's log while it lives.
+class LabSession {
+public:
+    // Seeds rand() with `seed` and builds the scene; ready() tells whether the
+    // board could be set up.
+    LabSession(Level& level, unsigned seed, float settleSeconds);
+    ~LabSession();
+    LabSession(const LabSession&) = delete;
+    LabSession& operator=(const LabSession&) = delete;
+
+    bool ready() const;
+    // Runs the clock until the board waits for a move or has a result; false
+    // when it does not within the settle time.
+    bool settle();
+    // One drag of a cell towards `dir`, or one tap, through the touch handlers.
+    void swap(int row, int col, Direction dir);
+    void tap(int row, int col);
+
+    Board& board();
+    LabState capture() const;
+    // Engine errors logged so far (counted while the log is quiet).
+    int engineErrors() const;
+    bool logQuiet() const;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
