@@ -1,3 +1,4 @@
+#include "tools/lab/BotCommand.h"
 #include "tools/lab/PlayCommand.h"
 
 #include <cstdio>
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     }
     const std::vector<std::string> args(argv + 2, argv + argc);
     if (command == "play") return playCommand(args, std::cout, std::cerr);
+    if (command == "bot") return botCommand(args, std::cout, std::cerr);
     std::fprintf(stderr, "sweetfall-lab: command '%s' is not available yet\n", command.c_str());
     return 1;
 }

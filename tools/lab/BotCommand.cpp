@@ -1,0 +1,501 @@
+#include "tools/lab/BotCommand.h"
+
+#include "game/board/Board.h"
+#include "game/board/Cell.h"
+#include "game/level/Level.h"
+#include "game/pieces/CandyAndTargetID.h"
+#include "game/pieces/CandySprite.h"
+#include "tools/lab/LabSession.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <tuple>
+
+namespace {
+
+constexpr const char* kTool = "sweetfall-lab: ";
+// A play that has not ended after this many tries is stuck (a swap the touch
+// path refuses again and again); it counts as lost.
+constexpr int kMaxTries = 1000;
+
+struct BotOptions {
+    std::string levelsFile;
+    int level = 0;
+    bool all = false;
+    int plays = 0;
+    unsigned seed = 1;
+    int jobs = 0;
+    bool json = false;
+};
+
+bool parseInt(const std::string& text, long lo, long hi, long& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < lo || value > hi) return false;
+    out = value;
+    return true;
+}
+
+bool parseBotOptions(const std::vector<std::string>& args, BotOptions& o, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto number = [&](long lo, long hi, long& into, const char* what) {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            const std::string& v = args[++i];
+            if (!parseInt(v, lo, hi, into)) {
+                error = arg + " expects " + what + ", not '" + v + "'";
+                return false;
+            }
+            return true;
+        };
+        long n = 0;
+        if (arg == "--levels") {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            o.levelsFile = args[++i];
+        } else if (arg == "--level") {
+            if (!number(1, INT_MAX, n, "a level number from 1")) return false;
+            o.level = static_cast<int>(n);
+        } else if (arg == "--all") {
+            o.all = true;
+        } else if (arg == "--plays") {
+            if (!number(1, INT_MAX, n, "a number of plays from 1")) return false;
+            o.plays = static_cast<int>(n);
+        } else if (arg == "--seed") {
+            if (!number(0, UINT_MAX, n, "a number from 0 to 4294967295")) return false;
+            o.seed = static_cast<unsigned>(n);
+        } else if (arg == "--jobs") {
+            if (!number(1, 1024, n, "a number of worker processes from 1 to 1024")) return false;
+            o.jobs = static_cast<int>(n);
+        } else if (arg == "--json") {
+            o.json = true;
+        } else {
+            error = "bot does not know the option '" + arg + "'";
+            return false;
+        }
+    }
+    if (o.levelsFile.empty() || o.plays == 0 || (o.level == 0) == !o.all) {
+        error = "bot needs --levels FILE, one of --level N or --all, and --plays K";
+        return false;
+    }
+    if (o.jobs == 0) o.jobs = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+    return true;
+}
+
+// The seed of one play: S and the play's index mixed (splitmix64), so that a
+// play's course does not depend on which worker runs it.
+unsigned playSeed(unsigned seed, int level, int index) {
+    uint64_t z = (uint64_t(seed) << 32) ^ (uint64_t(level) << 20) ^ uint64_t(index);
+    z += 0x9e3779b97f4a7c15ull;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return static_cast<unsigned>((z ^ (z >> 31)) & 0xffffffffu);
+}
+
+// What a swap promises, read off the board's public state: goal pieces and
+// layers it would clear, the special piece it would make (0 none, 1 line or
+// fly, 2 bomb, 3 rainbow; a special piece set off counts 1) and how many
+// pieces it would match. Compared in that order.
+struct SwapValue {
+    int goal = 0, special = 0, size = 0;
+    bool operator<(const SwapValue& o) const {
+        return std::tie(goal, special, size) < std::tie(o.goal, o.special, o.size);
+    }
+};
+
+struct Candidate {
+    int row, col;
+    Direction dir;
+    SwapValue value;
+};
+
+// The colour a piece matches with, 0 for none.
+int matchColour(const Board& board, int r, int c) {
+    const Cell* cell = board.cellGrid[gridIndex(r, c)];
+    const CandySprite* piece = board.pieceGrid[gridIndex(r, c)];
+    if (!cell || cell->isHole || !piece || !isMatchableId(piece->type)) return 0;
+    return colorOf(piece->type);
+}
+
+SwapValue valueOf(const Board& board, const Level& level, int r0, int c0, int r1, int c1,
+                  int testResult) {
+    SwapValue v;
+    const int rows = board.rows, cols = board.cols;
+    std::vector<int> colour(rows * cols);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) colour[r * cols + c] = matchColour(board, r, c);
+    std::swap(colour[r0 * cols + c0], colour[r1 * cols + c1]);
+    auto at = [&](int r, int c) {
+        return r < 0 || c < 0 || r >= rows || c >= cols ? 0 : colour[r * cols + c];
+    };
+    std::vector<char> matched(rows * cols, 0);
+    for (const auto& [r, c] : {std::pair{r0, c0}, std::pair{r1, c1}}) {
+        const int k = at(r, c);
+        if (k == 0) continue;
+        int left = c, right = c, up = r, down = r;
+        while (at(r, left - 1) == k) --left;
+        while (at(r, right + 1) == k) ++right;
+        while (at(up - 1, c) == k) --up;
+        while (at(down + 1, c) == k) ++down;
+        const int h = right - left + 1, w = down - up + 1;
+        if (h >= 3)
+            for (int x = left; x <= right; ++x) matched[r * cols + x] = 1;
+        if (w >= 3)
+            for (int y = up; y <= down; ++y) matched[y * cols + c] = 1;
+        int made = 0;
+        if (h >= 5 || w >= 5)
+            made = 3;
+        else if (h >= 3 && w >= 3)
+            made = 2;
+        else if (h == 4 || w == 4)
+            made = 1;
+        for (int dr : {-1, 0})
+            for (int dc : {-1, 0})
+                if (at(r + dr, c + dc) == k && at(r + dr + 1, c + dc) == k &&
+                    at(r + dr, c + dc + 1) == k && at(r + dr + 1, c + dc + 1) == k) {
+                    made = std::max(made, 1);
+                    for (int y = 0; y < 2; ++y)
+                        for (int x = 0; x < 2; ++x) matched[(r + dr + y) * cols + c + dc + x] = 1;
+                }
+        v.special = std::max(v.special, made);
+    }
+    // A swap the game accepts without a run sets off a special piece.
+    if (testResult >= 2 || std::count(matched.begin(), matched.end(), 1) == 0)
+        v.special = std::max(v.special, 1);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            if (!matched[r * cols + c]) continue;
+            ++v.size;
+            const Cell* cell = board.cellGrid[gridIndex(r, c)];
+            for (int i = 0; i < level.targetCount; ++i) {
+                if (level.remainingTargets[i].count <= 0) continue;
+                const int id = level.targets[i].id;
+                if (isPlainId(id) && colour[r * cols + c] == id) ++v.goal;
+                if ((id == Jelly1 || id == Jelly2) && cell->jellyLayers > 0) ++v.goal;
+                if ((id == Lock1 || id == Lock2) && cell->lockLayers > 0) ++v.goal;
+                if ((id == Oil1 || id == Oil2) && cell->oilLayers > 0) ++v.goal;
+            }
+        }
+    }
+    return v;
+}
+
+struct PlayOutcome {
+    int index = 0;
+    bool won = false;
+    int movesLeft = 0, score = 0, stars = 0;
+    std::string error;
+};
+
+PlayOutcome playOnce(const BotOptions& o, int levelNumber, int index) {
+    PlayOutcome outcome;
+    outcome.index = index;
+    std::string error;
+    std::unique_ptr<Level> level = loadLabLevel(o.levelsFile, levelNumber, error);
+    if (!level) {
+        outcome.error = error;
+        return outcome;
+    }
+    const unsigned seed = playSeed(o.seed, levelNumber, index);
+    LabSession session(*level, seed, 300);
+    if (!session.ready()) {
+        outcome.error = "level " + std::to_string(levelNumber) + " cannot be set up";
+        return outcome;
+    }
+    std::mt19937 ties(seed);
+    Board& board = session.board();
+    bool settled = session.settle();
+    for (int tries = 0; settled && tries < kMaxTries && board.result == PlayResult::None; ++tries) {
+        std::vector<Candidate> legal;
+        for (int r = 0; r < board.rows; ++r) {
+            for (int c = 0; c < board.cols; ++c) {
+                for (Direction dir : {Right, Down}) {
+                    // Not kept: the test puts the board back as it was.
+                    const int test = board.canSwapCandies({r, c}, dir, nullptr, false, false);
+                    if (test < 1) continue;
+                    const int r1 = dir == Down ? r + 1 : r, c1 = dir == Right ? c + 1 : c;
+                    legal.push_back({r, c, dir, valueOf(board, *level, r, c, r1, c1, test)});
+                }
+            }
+        }
+        if (legal.empty()) break;  // the board waits with no move: counted as lost
+        SwapValue best;
+        for (const Candidate& k : legal) best = std::max(best, k.value);
+        std::vector<const Candidate*> top;
+        for (const Candidate& k : legal)
+            if (!(k.value < best) && !(best < k.value)) top.push_back(&k);
+        const Candidate& pick =
+            *top[std::uniform_int_distribution<size_t>(0, top.size() - 1)(ties)];
+        session.swap(pick.row, pick.col, pick.dir);
+        settled = session.settle();
+    }
+    if (!settled) {
+        outcome.error = "level " + std::to_string(levelNumber) + ", play " + std::to_string(index) +
+                        ": board did not settle within 300 s of game time";
+        return outcome;
+    }
+    const LabState s = session.capture();
+    outcome.won = board.result == PlayResult::Won;
+    outcome.movesLeft = s.movesLeft;
+    outcome.score = s.score;
+    outcome.stars = s.stars;
+    return outcome;
+}
+
+std::string encode(const PlayOutcome& p) {
+    std::ostringstream line;
+    line << p.index << ' ' << p.won << ' ' << p.movesLeft << ' ' << p.score << ' ' << p.stars << ' '
+         << p.error << '\n';
+    return line.str();
+}
+
+bool decode(const std::string& line, PlayOutcome& p) {
+    std::istringstream in(line);
+    if (!(in >> p.index >> p.won >> p.movesLeft >> p.score >> p.stars)) return false;
+    std::getline(in, p.error);
+    if (!p.error.empty() && p.error[0] == ' ') p.error.erase(0, 1);
+    return true;
+}
+
+void writeAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
+}
+
+// Runs the level's plays in `jobs` worker processes (play i goes to worker
+// i mod jobs) and collects their outcomes, in play order. False with one
+// line in `error` when a worker cannot be started or reports less.
+bool runPlays(const BotOptions& o, int levelNumber, std::vector<PlayOutcome>& outcomes,
+              std::ostream& err, std::string& error) {
+    const int jobs = std::min(o.jobs, o.plays);
+    std::vector<pid_t> pids;
+    std::vector<FILE*> pipes;
+    for (int w = 0; w < jobs; ++w) {
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            error = "cannot open a pipe to a worker";
+            break;
+        }
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid < 0) {
+            ::close(fds[0]);
+            ::close(fds[1]);
+            error = "cannot start a worker process";
+            break;
+        }
+        if (pid == 0) {
+            ::close(fds[0]);
+            for (FILE* f : pipes) std::fclose(f);
+            for (int i = w; i < o.plays; i += jobs)
+                writeAll(fds[1], encode(playOnce(o, levelNumber, i)));
+            ::close(fds[1]);
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        pids.push_back(pid);
+        pipes.push_back(::fdopen(fds[0], "r"));
+    }
+    // Read the workers in turn, one line each, as play order has them.
+    outcomes.assign(o.plays, PlayOutcome{});
+    std::vector<bool> have(o.plays, false);
+    const auto start = std::chrono::steady_clock::now();
+    auto lastProgress = start;
+    int received = 0;
+    if (error.empty()) {
+        for (int i = 0; i < o.plays; ++i) {
+            FILE* f = pipes[i % jobs];
+            char buffer[1024];
+            if (!f || !std::fgets(buffer, sizeof buffer, f)) break;
+            PlayOutcome p;
+            if (!decode(buffer, p) || p.index != i) break;
+            outcomes[i] = p;
+            have[i] = true;
+            ++received;
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastProgress > std::chrono::seconds(1)) {
+                lastProgress = now;
+                err << "level " << levelNumber << ": " << received << "/" << o.plays << " plays\r"
+                    << std::flush;
+            }
+        }
+    }
+    for (FILE* f : pipes)
+        if (f) std::fclose(f);
+    for (pid_t pid : pids) {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    if (lastProgress != start) err << '\n';
+    if (!error.empty()) return false;
+    if (received != o.plays) {
+        error =
+            "a worker ended before reporting all its plays of level " + std::to_string(levelNumber);
+        return false;
+    }
+    for (const PlayOutcome& p : outcomes) {
+        if (!p.error.empty()) {
+            error = p.error;
+            return false;
+        }
+    }
+    return true;
+}
+
+struct LevelReport {
+    int level = 0, plays = 0, wins = 0;
+    double winRate = 0, low = 0, high = 0;
+    double movesLeftOnWins = 0, meanScore = 0;
+    int stars[Level::kStarCount + 1] = {};
+    double playsPerSecond = 0;
+};
+
+LevelReport summarise(int level, const std::vector<PlayOutcome>& outcomes, double seconds) {
+    LevelReport r;
+    r.level = level;
+    r.plays = static_cast<int>(outcomes.size());
+    long long moves = 0, score = 0;
+    for (const PlayOutcome& p : outcomes) {
+        if (p.won) {
+            ++r.wins;
+            moves += p.movesLeft;
+        }
+        score += p.score;
+        ++r.stars[std::clamp(p.stars, 0, Level::kStarCount)];
+    }
+    const double n = r.plays, z = 1.96;
+    const double rate = r.wins / n;
+    r.winRate = rate;
+    // Wilson score interval: sound at 0 and 1, unlike the normal one.
+    const double centre = (rate + z * z / (2 * n)) / (1 + z * z / n);
+    const double half =
+        z * std::sqrt(rate * (1 - rate) / n + z * z / (4 * n * n)) / (1 + z * z / n);
+    r.low = std::max(0.0, centre - half);
+    r.high = std::min(1.0, centre + half);
+    r.movesLeftOnWins = r.wins ? double(moves) / r.wins : 0;
+    r.meanScore = double(score) / n;
+    r.playsPerSecond = seconds > 0 ? n / seconds : 0;
+    return r;
+}
+
+void writeJson(const std::vector<LevelReport>& reports, const BotOptions& o, std::ostream& out) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    w.StartObject();
+    w.Key("seed");
+    w.Uint(o.seed);
+    w.Key("levels");
+    w.StartArray();
+    for (const LevelReport& r : reports) {
+        w.StartObject();
+        w.Key("level");
+        w.Int(r.level);
+        w.Key("plays");
+        w.Int(r.plays);
+        w.Key("wins");
+        w.Int(r.wins);
+        w.Key("winRate");
+        w.Double(r.winRate);
+        w.Key("winRate95");
+        w.StartArray();
+        w.Double(r.low);
+        w.Double(r.high);
+        w.EndArray();
+        w.Key("movesLeftOnWins");
+        w.Double(r.movesLeftOnWins);
+        w.Key("meanScore");
+        w.Double(r.meanScore);
+        w.Key("stars");
+        w.StartArray();
+        for (int s : r.stars) w.Int(s);
+        w.EndArray();
+        w.Key("playsPerSecond");
+        w.Double(r.playsPerSecond);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+    out << buffer.GetString() << '\n';
+}
+
+void writeTable(const std::vector<LevelReport>& reports, std::ostream& out) {
+    char line[256];
+    out << "level  plays  wins  win rate (95 %)        moves left  mean score  stars 0/1/2/3"
+           "      plays/s\n";
+    for (const LevelReport& r : reports) {
+        char stars[64];
+        std::snprintf(stars, sizeof stars, "%d/%d/%d/%d", r.stars[0], r.stars[1], r.stars[2],
+                      r.stars[3]);
+        std::snprintf(line, sizeof line,
+                      "%5d  %5d  %4d  %5.1f %% (%5.1f-%5.1f)  %10.2f  %10.1f  %-17s %7.1f\n",
+                      r.level, r.plays, r.wins, 100 * r.winRate, 100 * r.low, 100 * r.high,
+                      r.movesLeftOnWins, r.meanScore, stars, r.playsPerSecond);
+        out << line;
+    }
+}
+
+}  // namespace
+
+int botCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    auto fail = [&err](const std::string& line) {
+        err << kTool << line << '\n';
+        return 1;
+    };
+    BotOptions o;
+    std::string error;
+    if (!parseBotOptions(args, o, error)) return fail(error);
+    std::vector<int> levels;
+    if (o.all) {
+        const int count = countLabLevels(o.levelsFile, error);
+        if (count < 0) return fail(error);
+        if (count == 0) return fail("the catalogue '" + o.levelsFile + "' has no levels");
+        for (int n = 1; n <= count; ++n) levels.push_back(n);
+    } else {
+        levels.push_back(o.level);
+    }
+    // Every level is checked before a play starts: one bad entry is one line.
+    for (int n : levels)
+        if (!loadLabLevel(o.levelsFile, n, error)) return fail(error);
+
+    std::vector<LevelReport> reports;
+    for (int n : levels) {
+        std::vector<PlayOutcome> outcomes;
+        const auto start = std::chrono::steady_clock::now();
+        if (!runPlays(o, n, outcomes, err, error)) return fail(error);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        reports.push_back(summarise(n, outcomes, seconds));
+    }
+    if (o.json)
+        writeJson(reports, o, out);
+    else
+        writeTable(reports, out);
+    return 0;
+}
