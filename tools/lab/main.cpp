@@ -1,4 +1,5 @@
 #include "tools/lab/BotCommand.h"
+#include "tools/lab/CheckCommand.h"
 #include "tools/lab/PlayCommand.h"
 
 #include <cstdio>
@@ -11,7 +12,10 @@ namespace {
 constexpr const char* kUsage =
     "usage: sweetfall-lab play --levels FILE --level N [--seed S] [--data-dir DIR]\n"
     "                          [--swap R,C,DIR]... [--tap R,C]... [--trace] [--check]\n"
-    "  (bot and check are not available yet; see docs/lab.md)\n";
+    "       sweetfall-lab bot --levels FILE (--level N | --all) --plays K [--seed S]\n"
+    "                         [--jobs J] [--json]\n"
+    "       sweetfall-lab check --levels FILE\n"
+    "  (see docs/lab.md)\n";
 
 }  // namespace
 
@@ -30,6 +34,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 2, argv + argc);
     if (command == "play") return playCommand(args, std::cout, std::cerr);
     if (command == "bot") return botCommand(args, std::cout, std::cerr);
-    std::fprintf(stderr, "sweetfall-lab: command '%s' is not available yet\n", command.c_str());
+    if (command == "check") return checkCommand(args, std::cout, std::cerr);
+    std::fprintf(stderr, "sweetfall-lab: there is no command '%s'\n", command.c_str());
     return 1;
 }
