@@ -188,35 +188,12 @@ void drawToggle(Canvas& c, bool on) {
 }
 
 void drawBar(Canvas& c, bool fill) {
-    cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     if (!fill) {
         inset(c, 1, 1, w - 2, h - 2, (h - 2) / 2, Rgba::hex(0x4a1a68, 0.8));
         return;
     }
-    const PathFn bar = [=](cairo_t* cr2) {
-        baker::roundRect(cr2, 1, 1, w - 2, h - 2, (h - 2) / 2);
-    };
-    bar(cr);
-    baker::fillWith(
-        cr,
-        baker::linear(0, 0, 0, h, {Rgba::hex(0xfff2a0), Rgba::hex(0xffb21e), Rgba::hex(0xf07a10)}));
-    cairo_save(cr);
-    bar(cr);
-    cairo_clip(cr);
-    for (double x = -h; x < w + h; x += h * 1.2) {
-        cairo_move_to(cr, x, h);
-        cairo_line_to(cr, x + h * 0.6, 0);
-        cairo_line_to(cr, x + h * 1.1, 0);
-        cairo_line_to(cr, x + h * 0.5, h);
-        cairo_close_path(cr);
-    }
-    baker::setSource(cr, Rgba{1, 1, 1, 0.22});
-    cairo_fill(cr);
-    cairo_rectangle(cr, 0, 0, w, h * 0.4);
-    baker::setSource(cr, Rgba{1, 1, 1, 0.35});
-    cairo_fill(cr);
-    cairo_restore(cr);
+    stripedBarFill(c, {Rgba::hex(0xfff2a0), Rgba::hex(0xffb21e), Rgba::hex(0xf07a10)}, 0.22, 0.35);
 }
 
 void drawLevelBadge(Canvas& c) {

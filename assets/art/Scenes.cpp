@@ -47,31 +47,7 @@ void barFrame(Canvas& c) {
 }
 
 void barFill(Canvas& c) {
-    cairo_t* cr = c.cr();
-    const double w = c.width(), h = c.height();
-    const PathFn bar = [=](cairo_t* cr2) {
-        baker::roundRect(cr2, 1, 1, w - 2, h - 2, (h - 2) / 2);
-    };
-    bar(cr);
-    baker::fillWith(
-        cr,
-        baker::linear(0, 0, 0, h, {Rgba::hex(0xffd0ec), Rgba::hex(0xff6ab0), Rgba::hex(0xd83a88)}));
-    cairo_save(cr);
-    bar(cr);
-    cairo_clip(cr);
-    for (double x = -h; x < w + h; x += h * 1.2) {
-        cairo_move_to(cr, x, h);
-        cairo_line_to(cr, x + h * 0.6, 0);
-        cairo_line_to(cr, x + h * 1.1, 0);
-        cairo_line_to(cr, x + h * 0.5, h);
-        cairo_close_path(cr);
-    }
-    baker::setSource(cr, Rgba{1, 1, 1, 0.25});
-    cairo_fill(cr);
-    cairo_rectangle(cr, 0, 0, w, h * 0.4);
-    baker::setSource(cr, Rgba{1, 1, 1, 0.3});
-    cairo_fill(cr);
-    cairo_restore(cr);
+    stripedBarFill(c, {Rgba::hex(0xffd0ec), Rgba::hex(0xff6ab0), Rgba::hex(0xd83a88)}, 0.25, 0.3);
 }
 
 // The mascot: a round strawberry-candy creature; parts are layered by the

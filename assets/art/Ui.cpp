@@ -572,4 +572,29 @@ void heartIcon(Canvas& c, double cx, double cy, double r) {
         c, [=](cairo_t* cr2) { baker::heartPath(cr2, cx, cy, r); }, pieceColour(1), cx, cy, r);
 }
 
+void stripedBarFill(baker::Canvas& c, std::vector<baker::Rgba> stops, double stripeAlpha,
+                    double shineAlpha) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height();
+    const auto bar = [=](cairo_t* cr2) { baker::roundRect(cr2, 1, 1, w - 2, h - 2, (h - 2) / 2); };
+    bar(cr);
+    baker::fillWith(cr, baker::linear(0, 0, 0, h, std::move(stops)));
+    cairo_save(cr);
+    bar(cr);
+    cairo_clip(cr);
+    for (double x = -h; x < w + h; x += h * 1.2) {
+        cairo_move_to(cr, x, h);
+        cairo_line_to(cr, x + h * 0.6, 0);
+        cairo_line_to(cr, x + h * 1.1, 0);
+        cairo_line_to(cr, x + h * 0.5, h);
+        cairo_close_path(cr);
+    }
+    baker::setSource(cr, baker::Rgba{1, 1, 1, stripeAlpha});
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0, 0, w, h * 0.4);
+    baker::setSource(cr, baker::Rgba{1, 1, 1, shineAlpha});
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 }  // namespace art

@@ -33,6 +33,10 @@ void button(baker::Canvas& c, double x, double y, double w, double h, const Tint
             bool pressed = false);
 // A glossy disc.
 void disc(baker::Canvas& c, double cx, double cy, double r, const Tint& t);
+// A pill-shaped progress fill over the whole canvas: a vertical gradient of
+// `stops` with diagonal candy stripes and a shine on the upper part.
+void stripedBarFill(baker::Canvas& c, std::vector<baker::Rgba> stops, double stripeAlpha,
+                    double shineAlpha);
 // A title ribbon with folded ends.
 void ribbon(baker::Canvas& c, double x, double y, double w, double h, const Tint& t);
 
