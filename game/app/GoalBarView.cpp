@@ -64,7 +64,7 @@ bool GoalBarView::initWithBar(TargetBar* bar) {
         framed(this, kStarUndone, at, kStarScale);
         stars[i] = framed(this, kStarDone, at, kStarScale);
     }
-    if (TargetBar* b = this->bar()) {
+    if (const TargetBar* b = bar_) {
         for (int i = 0; i < b->targetCount && i < 3; ++i) {
             const engine::Vec2 at = b->slotTarget(i);
             const engine::Vec2 below{at.x, at.y - kGoalCountDrop};
@@ -77,10 +77,6 @@ bool GoalBarView::initWithBar(TargetBar* bar) {
     return true;
 }
 
-TargetBar* GoalBarView::bar() const {
-    return bar_ ? bar_ : TargetBar::getInstance();
-}
-
 void GoalBarView::onEnter() {
     engine::Node::onEnter();
     scheduleUpdate();
@@ -91,7 +87,7 @@ void GoalBarView::update(float) {
 }
 
 void GoalBarView::refresh() {
-    const TargetBar* b = bar();
+    const TargetBar* b = bar_;
     if (!b) return;
     setText(movesLabel, std::to_string(b->moves));
     setText(scoreLabel, std::to_string(b->score));

@@ -36,7 +36,7 @@ public:
     static constexpr float kMovesScale = 0.5f;
     static constexpr float kScoreScale = 0.32f;
 
-    // Reads `bar` (and later TargetBar::getInstance() when it is null).
+    // Shows `bar`, which must outlive the view (the game scene holds both).
     static GoalBarView* create(TargetBar* bar);
 
     // Brings the labels, ticks and stars in line with the bar now.
@@ -56,6 +56,5 @@ protected:
     bool initWithBar(TargetBar* bar);
 
 private:
-    TargetBar* bar() const;
-    TargetBar* bar_ = nullptr;  // the scene owns it; it outlives this view
+    TargetBar* bar_ = nullptr;
 };

@@ -12,6 +12,7 @@
 
 namespace game_test {
 
+// One drag of the scripted player.
 struct ScriptedSwap {
     IntVec2 at{-1, -1};
     Direction dir = NoDirection;
