@@ -1,0 +1,213 @@
+#include "tools/lab/BotCommand.h"
+#include "tools/lab/CheckCommand.h"
+
+#include "game/board/TextBoard.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <stdlib.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A catalogue file in a fresh folder, from raw level entries.
+class CatalogueFile {
+public:
+    explicit CatalogueFile(const std::vector<std::string>& entries) {
+        char pattern[] = "/tmp/sweetfall-bot-XXXXXX";
+        if (const char* made = mkdtemp(pattern)) folder_ = made;
+        std::ofstream(path(), std::ios::binary) << TextBoard::catalogueJson(entries);
+    }
+    ~CatalogueFile() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    std::string path() const { return folder_ + "/levels.json"; }
+
+private:
+    std::string folder_;
+};
+
+std::string entry(const std::string& text, int goalId, int goalCount, int colorMask = 31,
+                  int moves = 15) {
+    BoardCodes codes;
+    std::string error;
+    EXPECT_TRUE(TextBoard::parse(text, codes, &error)) << error;
+    TextBoardOptions o;
+    o.targets[0] = {goalId, goalCount};
+    o.moveCount = moves;
+    o.colorMask = colorMask;
+    return TextBoard::levelJson(codes, o);
+}
+
+const char* kOpen =
+    "? ? ? ? ? ?\n? ? ? ? ? ?\n? ? ? ? ? ?\n? ? ? ? ? ?\n? ? ? ? ? ?\n? ? ? ? ? ?\n";
+
+struct LabRun {
+    int status;
+    std::string out, err;
+};
+
+LabRun run(
+    const std::function<int(const std::vector<std::string>&, std::ostream&, std::ostream&)>& f,
+    const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = f(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> errorLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The bot's JSON without the one figure that is a measurement.
+std::string withoutSpeed(const std::string& json) {
+    rapidjson::Document doc;
+    doc.Parse(json.c_str());
+    EXPECT_FALSE(doc.HasParseError()) << json;
+    if (doc.HasParseError() || !doc.HasMember("levels")) return {};
+    for (auto& level : doc["levels"].GetArray()) {
+        EXPECT_TRUE(level.HasMember("playsPerSecond"));
+        level.RemoveMember("playsPerSecond");
+    }
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    doc.Accept(w);
+    return buffer.GetString();
+}
+
+TEST(LabBotTest, TheReportIsTheSameWhateverTheNumberOfWorkers) {
+    CatalogueFile cat({entry(kOpen, NormalRed, 12), entry(kOpen, NormalBlue, 40, 31, 6)});
+    const std::vector<std::string> common = {"--levels", cat.path(), "--all", "--plays",
+                                             "7",        "--seed",   "11",    "--json"};
+    auto with = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = common;
+        args.insert(args.end(), extra.begin(), extra.end());
+        return run(botCommand, args);
+    };
+    const LabRun one = with({"--jobs", "1"});
+    const LabRun three = with({"--jobs", "3"});
+    ASSERT_EQ(one.status, 0) << one.err;
+    ASSERT_EQ(three.status, 0) << three.err;
+    EXPECT_EQ(withoutSpeed(one.out), withoutSpeed(three.out));
+
+    rapidjson::Document doc;
+    doc.Parse(one.out.c_str());
+    ASSERT_EQ(doc["levels"].Size(), 2u);
+    for (const auto& level : doc["levels"].GetArray()) {
+        SCOPED_TRACE(level["level"].GetInt());
+        EXPECT_EQ(level["plays"].GetInt(), 7);
+        int starred = 0;
+        for (const auto& n : level["stars"].GetArray()) starred += n.GetInt();
+        EXPECT_EQ(starred, 7);
+        const double rate = level["winRate"].GetDouble();
+        EXPECT_DOUBLE_EQ(rate, level["wins"].GetInt() / 7.0);
+        EXPECT_LE(level["winRate95"][0].GetDouble(), rate);
+        EXPECT_GE(level["winRate95"][1].GetDouble(), rate);
+        EXPECT_GT(level["meanScore"].GetDouble(), 0);
+    }
+    // Twelve reds in fifteen moves on an open board: a greedy bot gets there.
+    EXPECT_GT(doc["levels"][0]["wins"].GetInt(), 0);
+    // Forty blues in six moves: out of reach.
+    EXPECT_EQ(doc["levels"][1]["wins"].GetInt(), 0);
+
+    // Another seed is another set of plays.
+    std::vector<std::string> other = common;
+    other[6] = "12";
+    const LabRun reseeded = run(botCommand, other);
+    ASSERT_EQ(reseeded.status, 0) << reseeded.err;
+    EXPECT_NE(withoutSpeed(reseeded.out), withoutSpeed(one.out));
+
+    // The table has a row per level.
+    const LabRun table = run(botCommand, {"--levels", cat.path(), "--all", "--plays", "2"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_EQ(errorLines(table.out).size(), 3u) << table.out;
+}
+
+TEST(LabBotTest, BadArgumentsGiveOneLineAndExitCodeOne) {
+    CatalogueFile cat({entry(kOpen, NormalRed, 12)});
+    const std::string file = cat.path();
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--levels", file, "--plays", "3"}, "one of --level N or --all"},
+        {{"--levels", file, "--level", "1", "--all", "--plays", "3"}, "one of --level N or --all"},
+        {{"--levels", file, "--level", "1"}, "--plays K"},
+        {{"--levels", file, "--level", "1", "--plays", "0"}, "--plays expects"},
+        {{"--levels", file, "--level", "1", "--plays", "2", "--jobs", "0"}, "--jobs expects"},
+        {{"--levels", file, "--level", "1", "--plays", "2", "--fast"}, "'--fast'"},
+        {{"--levels", file, "--level", "2", "--plays", "2"}, "level 2 is not in"},
+        {{"--levels", file + ".missing", "--all", "--plays", "2"}, "cannot read the catalogue"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        const LabRun r = run(botCommand, c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        ASSERT_EQ(errorLines(r.err).size(), 1u) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
+TEST(LabCheckTest, EveryMalformedLevelIsOneLine) {
+    const char* holes = "# # #\n# # #\n";
+    const char* plain = "? ? ? ?\n? ? ? ?\n? ? ? ?\n? ? ? ?\n";
+    struct Bad {
+        std::string entry;
+        const char* says;
+    };
+    const Bad bad[] = {
+        {"{\"Height\": 12, \"Width\": 3}", "level 2 in"},
+        {entry(plain, NormalRed, 5, 3), "allows 2 colours"},
+        {entry(holes, NormalRed, 5), "no playable cell"},
+        {entry(plain, NormalOrange, 5, 15), "does not allow orange"},
+        {entry(plain, Jelly1, 5), "has no jelly"},
+        {entry(plain, Lock1, 5), "has no lock"},
+    };
+    std::vector<std::string> entries = {entry(plain, NormalRed, 5)};
+    for (const Bad& b : bad) entries.push_back(b.entry);
+    entries.push_back(entry("? ?:j1 ? ?\n? ? ? ?\n? ? ? ?\n", Jelly1, 1));
+    CatalogueFile cat(entries);
+
+    const LabRun r = run(checkCommand, {"--levels", cat.path()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    const std::vector<std::string> lines = errorLines(r.err);
+    ASSERT_EQ(lines.size(), std::size(bad)) << r.err;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(bad[i].says);
+        EXPECT_NE(lines[i].find("level " + std::to_string(i + 2) + " in"), std::string::npos)
+            << lines[i];
+        EXPECT_NE(lines[i].find(bad[i].says), std::string::npos) << lines[i];
+    }
+
+    CatalogueFile good({entry(plain, NormalRed, 5), entry(kOpen, NormalBlue, 9)});
+    const LabRun ok = run(checkCommand, {"--levels", good.path()});
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_EQ(ok.err, "");
+    EXPECT_NE(ok.out.find("2 levels"), std::string::npos) << ok.out;
+
+    for (const std::vector<std::string>& args : {std::vector<std::string>{},
+                                                 {"--levels"},
+                                                 {"--levels", good.path(), "--all"},
+                                                 {"--levels", good.path() + ".missing"}}) {
+        const LabRun r2 = run(checkCommand, args);
+        EXPECT_EQ(r2.status, 1);
+        EXPECT_EQ(errorLines(r2.err).size(), 1u) << r2.err;
+    }
+}
+
+}  // namespace
