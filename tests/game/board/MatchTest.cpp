@@ -13,6 +13,7 @@
 namespace {
 
 using game_test::BoardFixture;
+using game_test::groupText;
 
 // The kernel's flags of every cell: F five, B bomb, H horizontal line,
 // V vertical line, Y fly (square), N normal; "." for none.
@@ -29,21 +30,6 @@ std::string flagText(const Board& b) {
             if (b.isFly[i]) cell += 'Y';
             if (b.isNormal[i]) cell += 'N';
             text += (c ? " " : "") + (cell.empty() ? "." : cell);
-        }
-        text += "\n";
-    }
-    return text;
-}
-
-// Which queued group each piece belongs to, by its index in pendingLists.
-std::string groupText(const Board& b) {
-    std::string text;
-    for (int r = 0; r < b.rows; ++r) {
-        for (int c = 0; c < b.cols; ++c) {
-            std::string cell = ".";
-            for (int g = 0; g < b.pendingLists.count(); ++g)
-                if (b.pendingLists[g]->pieces.contains(b.pieceAt(r, c))) cell = std::to_string(g);
-            text += (c ? " " : "") + cell;
         }
         text += "\n";
     }

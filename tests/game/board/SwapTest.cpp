@@ -15,6 +15,7 @@
 namespace {
 
 using game_test::BoardFixture;
+using game_test::groupText;
 
 const char* dirName(Direction dir) {
     switch (dir) {
@@ -29,21 +30,6 @@ const char* dirName(Direction dir) {
         default:
             return "none";
     }
-}
-
-// Which queued group each piece belongs to, by its index in pendingLists.
-std::string groupText(const Board& b) {
-    std::string text;
-    for (int r = 0; r < b.rows; ++r) {
-        for (int c = 0; c < b.cols; ++c) {
-            std::string cell = ".";
-            for (int g = 0; g < b.pendingLists.count(); ++g)
-                if (b.pendingLists[g]->pieces.contains(b.pieceAt(r, c))) cell = std::to_string(g);
-            text += (c ? " " : "") + cell;
-        }
-        text += "\n";
-    }
-    return text;
 }
 
 // ---- refusals ----

@@ -8,6 +8,7 @@
 #include "engine/sprites/SpriteFrameCache.h"
 #include "game/app/GameState.h"
 #include "game/board/BoardInvariants.h"
+#include "game/board/CandyList.h"
 #include "game/level/LevelManager.h"
 #include "game/pieces/CandySpriteNames.h"
 #include "game/pieces/SpawnManager.h"
@@ -177,6 +178,20 @@ std::string PlayFixture::problems() const {
     std::string all;
     for (const std::string& line : BoardInvariants::check(*board())) all += line + "\n";
     return all;
+}
+
+std::string groupText(const Board& b) {
+    std::string text;
+    for (int r = 0; r < b.rows; ++r) {
+        for (int c = 0; c < b.cols; ++c) {
+            std::string cell = ".";
+            for (int g = 0; g < b.pendingLists.count(); ++g)
+                if (b.pendingLists[g]->pieces.contains(b.pieceAt(r, c))) cell = std::to_string(g);
+            text += (c ? " " : "") + cell;
+        }
+        text += "\n";
+    }
+    return text;
 }
 
 }  // namespace game_test

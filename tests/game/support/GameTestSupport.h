@@ -43,6 +43,10 @@ private:
 // the piece picture table (and the piece background), as the sheets would.
 void registerPieceFrames();
 
+// Which queued group each piece belongs to, by its index in pendingLists, as a
+// text board ("." for none).
+std::string groupText(const Board& b);
+
 // A goal no text board can reach (a bear, and text boards have none): a level
 // without goals is won at once, so running boards get this one unless the
 // options name goals of their own.
