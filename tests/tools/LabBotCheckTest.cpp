@@ -176,6 +176,7 @@ TEST(LabCheckTest, EveryMalformedLevelIsOneLine) {
         {entry(plain, NormalOrange, 5, 15), "does not allow orange"},
         {entry(plain, Jelly1, 5), "has no jelly"},
         {entry(plain, Lock1, 5), "has no lock"},
+        {entry("? ? ? ?\n? B B B\n? ? ? ?\n", NormalRed, 5), "ready-made match at row 1, column 1"},
     };
     std::vector<std::string> entries = {entry(plain, NormalRed, 5)};
     for (const Bad& b : bad) entries.push_back(b.entry);

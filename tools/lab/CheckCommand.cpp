@@ -1,8 +1,10 @@
 #include "tools/lab/CheckCommand.h"
 
+#include "game/board/Board.h"
 #include "game/board/Cell.h"
 #include "game/level/Level.h"
 #include "game/pieces/CandyAndTargetID.h"
+#include "game/pieces/CandySprite.h"
 #include "tools/lab/LabSession.h"
 
 #include <memory>
@@ -40,6 +42,31 @@ BoardHas survey(Level& level) {
     return has;
 }
 
+// The first cell of a run of three or more pieces of one colour on the board
+// as set up, before anything has moved: a fill that should have avoided one.
+bool readyMadeMatch(const Board& board, int& row, int& col) {
+    auto colour = [&board](int r, int c) {
+        if (r < 0 || c < 0 || r >= board.rows || c >= board.cols) return 0;
+        const Cell* cell = board.cellGrid[gridIndex(r, c)];
+        const CandySprite* piece = board.pieceGrid[gridIndex(r, c)];
+        if (!cell || cell->isHole || !piece || !isMatchableId(piece->type)) return 0;
+        return colorOf(piece->type);
+    };
+    for (int r = 0; r < board.rows; ++r) {
+        for (int c = 0; c < board.cols; ++c) {
+            const int k = colour(r, c);
+            if (k == 0) continue;
+            if ((colour(r, c + 1) == k && colour(r, c + 2) == k) ||
+                (colour(r + 1, c) == k && colour(r + 2, c) == k)) {
+                row = r;
+                col = c;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // The problems of a level that Level::init accepted, in words; empty when
 // there is none. The initial fill is tried only on a board that can hold one.
 std::vector<std::string> problemsOf(Level& level) {
@@ -65,8 +92,12 @@ std::vector<std::string> problemsOf(Level& level) {
     }
     if (problems.empty()) {
         LabSession session(level, 1, 300);
+        int row = 0, col = 0;
         if (!session.ready())
             problems.push_back("its initial fill fails (the board cannot be set up)");
+        else if (readyMadeMatch(session.board(), row, col))
+            problems.push_back("its initial fill fails: a ready-made match at row " +
+                               std::to_string(row) + ", column " + std::to_string(col));
         else if (!session.settle())
             problems.push_back(
                 "its board does not settle within 300 s of game time after the "
