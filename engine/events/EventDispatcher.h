@@ -13,7 +13,8 @@ class Node;
 // Delivers touches and keys to listeners in priority order: fixed priorities
 // below zero (lowest first), then listeners bound to nodes, front-most node
 // first (the reverse of draw order), then fixed priorities above zero.
-// Listeners added or removed during a dispatch take effect for the next event.
+// A listener added during a dispatch first hears the next event; one removed
+// during a dispatch hears nothing more, not even the rest of this one.
 class EventDispatcher {
 public:
     EventDispatcher() = default;
