@@ -187,10 +187,7 @@ bool CandySprite::explodeFixtureCandy() {
 }
 
 void CandySprite::onNeighborExplosion(CandySprite*, ExplosionReason) {}
-void CandySprite::explodeByBoosterHV() {}
-void CandySprite::explodeByHorizontal() {}
-void CandySprite::explodeByVertical() {}
-void CandySprite::explodeByBoosterBomb() {}
+// The row, column, cross and bomb strikes live in LineStrikes.cpp.
 void CandySprite::explodeByBoosterRubic() {}
 
 void CandySprite::convert(CandyAndTargetID id) {

@@ -61,8 +61,10 @@ public:
     virtual void explodeSelf(bool detached, bool quiet);
     // No piece reacts to this call yet.
     virtual void onNeighborExplosion(CandySprite* neighbor, ExplosionReason reason);
-    // Booster and line strikes on this piece; they arrive with the line, bomb
-    // and rainbow pieces and do nothing until then.
+    // Strikes aimed at this piece by boosters and combinations: the cross, the
+    // row, the column and the bomb strike (LineStrikes.cpp); the rainbow strike
+    // does nothing until the rainbow piece has its rules. Line pieces and
+    // bombs hand the booster strikes on to their combinations.
     virtual void explodeByBoosterHV();
     virtual void explodeByHorizontal();
     virtual void explodeByVertical();
@@ -92,6 +94,11 @@ public:
     virtual void onDeath(bool detached, bool quiet);
 
     PieceClass pieceClass() const { return class_; }
+
+    // The ripple around this exploding piece of identifier `id` at (row, col):
+    // idle pieces nearby are pushed away and rebound (lines reach 3 steps,
+    // bombs 4, the rainbow its four neighbours; other pieces make none).
+    void shakeCandies(CandyAndTargetID id, int row, int col);
 
     // The hit lands on the riding cover: false without one or when the cover
     // does not take it; a cover that takes it loses a layer.

@@ -173,14 +173,17 @@ TEST_F(ExplosionTest, ALockedFirstPieceIsNotTheMergePointAndKeepsItsPlace) {
 }
 
 TEST_F(ExplosionTest, ALinePieceInAMergingGroupGoesOffWhereItStands) {
-    play("R R Y R- R\nG B R P Y\n");
+    // A vertical one: its column holds no member, so its sweep spares the group.
+    play("R R Y R| R\nG B R P Y\n");
     CandySprite* member = piece(0, 3);
+    CandySprite* below = piece(1, 3);
     queue({{0, 0}, {0, 1}, {0, 3}, {0, 4}}, ToHorizontalLine);
     frames(1);
     EXPECT_EQ(piece(0, 0)->type, HLineRed);
     EXPECT_TRUE(gone(member));
     EXPECT_EQ(member->getPosition(), board()->cellCenter(0, 3));  // it did not slide
-    EXPECT_EQ(score(), 100 + 50 + 40);
+    EXPECT_TRUE(gone(below));
+    EXPECT_EQ(score(), 100 + 100 + 50 + 40);  // the merge, the sweep, the piece it hit
 }
 
 TEST_F(ExplosionTest, NoMergeWithoutAFreePlainMemberAndCoversTakeTheHits) {

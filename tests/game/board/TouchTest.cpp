@@ -203,24 +203,26 @@ TEST_F(TouchTest, SpecialPairIsQueuedWhenTheSwapLands) {
 }
 
 TEST_F(TouchTest, DoubleTapFiresALineOrBombPiece) {
-    play("R* B- G\nG Y R\n");
-    tap(0, 0);
-    EXPECT_TRUE(board()->tapArmed);
-    EXPECT_EQ(board()->lastTappedCell, board()->cellAt(0, 0));
-    EXPECT_FALSE(board()->moveMade);
-    tap(0, 0);
-    EXPECT_TRUE(board()->moveMade);
-    EXPECT_TRUE(board()->ghostsDue);
-    EXPECT_FALSE(board()->mechanicsDue);
-    EXPECT_EQ(moves(), 19);
-    tap(0, 0);  // a third tap only arms again
-    EXPECT_EQ(moves(), 19);
-
-    board()->moveMade = false;
-    tap(0, 1);
-    tap(0, 1);
-    EXPECT_TRUE(board()->moveMade);
-    EXPECT_EQ(moves(), 18);
+    // One board each: a fired piece keeps the board busy, so a second piece
+    // on the same board could not be tapped at once.
+    for (const char* text : {"R* G R\nG Y G\nY R Y\n", "B- G R\nG Y G\nY R Y\n"}) {
+        SCOPED_TRACE(text);
+        play(text);
+        CandySprite* special = piece(0, 0);
+        tap(0, 0);
+        EXPECT_TRUE(board()->tapArmed);
+        EXPECT_EQ(board()->lastTappedCell, board()->cellAt(0, 0));
+        EXPECT_FALSE(board()->moveMade);
+        tap(0, 0);
+        EXPECT_TRUE(board()->moveMade);
+        EXPECT_TRUE(board()->ghostsDue);
+        EXPECT_FALSE(board()->mechanicsDue);
+        EXPECT_EQ(special->state, CandySprite::Exploding);
+        EXPECT_EQ(moves(), 19);
+        tap(0, 0);  // a third tap does not fire again
+        EXPECT_EQ(moves(), 19);
+        TearDown();
+    }
 }
 
 TEST_F(TouchTest, DoubleTapOnAPlainPieceOrOnTwoPiecesDoesNothing) {
