@@ -128,4 +128,48 @@ TEST(LineRippleTest, ALineSweepShakesItsNeighboursForAMoment) {
     EXPECT_EQ(edge->state, CandySprite::Idle);
 }
 
+// Where a sweep sees foot cloth; the rule that lays it reads these numbers.
+struct ClothCase {
+    const char* name;
+    const char* board;
+    int row, col;  // the striking piece
+    bool horizontal;
+    bool found;
+    int nearLow, nearHigh;
+};
+
+const ClothCase kCloths[] = {
+    {"NoneInTheRow", "R G:f B Y\nG B Y R\n", 1, 1, true, false, 10, 10},
+    {"TwoToTheRight", "R G B:f Y:f\nG B Y R\n", 0, 1, true, true, 10, 1},
+    {"OnBothSides", "R:f G B Y:f\nG B Y R\n", 0, 1, true, true, 1, 2},
+    {"OnItsOwnCell", "R G:f B Y\nG B Y R\n", 0, 1, true, true, 0, 0},
+    {"AboveInTheColumn", "R:f G\nG B\nB Y:f\n", 2, 0, false, true, 2, 10},
+    {"HoleIsNotCloth", "R #:f B Y\nG B Y R\n", 0, 3, true, false, 10, 10},
+};
+
+class ClothScanTest : public ::testing::TestWithParam<ClothCase> {};
+
+TEST_P(ClothScanTest, FindsTheNearestClothOnEachSide) {
+    const ClothCase& c = GetParam();
+    game_test::BoardFixture fixture(c.board);
+    const line_strikes::ClothScan scan =
+        line_strikes::scanLine(*fixture.board, c.row, c.col, c.horizontal);
+    EXPECT_EQ(scan.found, c.found);
+    EXPECT_EQ(scan.nearLow, c.nearLow);
+    EXPECT_EQ(scan.nearHigh, c.nearHigh);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cloth, ClothScanTest, ::testing::ValuesIn(kCloths),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The blast's scan looks two steps round, on the fixed grid, centre included.
+TEST(DiamondClothScanTest, SeesClothTwoStepsAwayButNotThree) {
+    game_test::BoardFixture near("R G B Y\nG B Y R\nB Y:f R G\n");
+    EXPECT_FALSE(line_strikes::scanDiamond(*near.board, 0, 0));  // (2, 1) is three steps
+    EXPECT_TRUE(line_strikes::scanDiamond(*near.board, 1, 0));
+    game_test::BoardFixture far("R G B Y:f\nG B Y R\nB Y R G\n");
+    EXPECT_FALSE(line_strikes::scanDiamond(*far.board, 2, 0));
+    EXPECT_TRUE(line_strikes::scanDiamond(*far.board, 1, 2));
+}
+
 }  // namespace
