@@ -48,8 +48,9 @@ TEST_P(BitmapFontTest, HasEveryGlyphTheGamePrints) {
         const engine::Glyph* g = font->getGlyph(cp);
         ASSERT_NE(g, nullptr) << GetParam() << " lacks U+" << std::hex << cp;
         EXPECT_GT(g->advance, 0) << GetParam() << " glyph " << cp;
-        if (cp != ' ')
+        if (cp != ' ') {
             EXPECT_GT(g->rect.size.width * g->rect.size.height, 0) << GetParam() << " glyph " << cp;
+        }
     }
     // Drawn large: labels show it at 0.33-0.6 scale.
     EXPECT_GT(font->getLineHeight(), 40);

@@ -108,7 +108,9 @@ TEST_P(SwapPairTest, NamesThePair) {
     EXPECT_EQ(f.board->canSwapCandies({0, 0}, Right, &partner, true, true), c.code);
     EXPECT_EQ(partner, f.piece(0, 1));
     // A pair is queued by the swap's call-back, not by the test.
-    if (c.code != 1) EXPECT_TRUE(f.board->pendingLists.empty());
+    if (c.code != 1) {
+        EXPECT_TRUE(f.board->pendingLists.empty());
+    }
     f.board->clearPendingLists();
     EXPECT_EQ(f.text(), before);
     EXPECT_EQ(Board::specialPairCode(f.piece(0, 0)->type, f.piece(0, 1)->type),
@@ -323,7 +325,9 @@ TEST(SwapTest, SweepWithoutCommitAgreesWithCommittedTests) {
         }
         EXPECT_EQ(hint.text(), before);
         for (int i = 0; i < kGridCells; ++i)
-            if (hint.board->pieceGrid[i]) ASSERT_FALSE(hint.board->pieceGrid[i]->reserved);
+            if (hint.board->pieceGrid[i]) {
+                ASSERT_FALSE(hint.board->pieceGrid[i]->reserved);
+            }
         kept.board->clearPendingLists();
     }
 }

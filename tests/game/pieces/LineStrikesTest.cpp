@@ -92,7 +92,9 @@ TEST_P(LineStrikesTest, StrikesTheAimedPieceAndItsLinesOrDiamond) {
     // A plain piece makes no ripple: what is left stands idle.
     for (int r = 0; r < 5; ++r)
         for (int col = 0; col < 5; ++col)
-            if (CandySprite* p = play.piece(r, col)) EXPECT_EQ(p->state, CandySprite::Idle);
+            if (CandySprite* p = play.piece(r, col)) {
+                EXPECT_EQ(p->state, CandySprite::Idle);
+            }
     ASSERT_TRUE(play.settle());
     EXPECT_EQ(play.problems(), "");
 }

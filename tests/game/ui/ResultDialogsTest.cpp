@@ -411,7 +411,9 @@ TEST_F(TargetStartDialogTest, PutsTheGoalsInACentredRow) {
         EXPECT_EQ(xs, rows[n - 1]);
         EXPECT_EQ(made.size(), static_cast<size_t>(n));
         EXPECT_EQ(made.front(), std::make_pair(3, 20));
-        if (n == 3) EXPECT_EQ(made.back(), std::make_pair(55, 9));
+        if (n == 3) {
+            EXPECT_EQ(made.back(), std::make_pair(55, 9));
+        }
     }
 }
 

@@ -142,10 +142,18 @@ TEST_P(ScaledLayerAnchorTest, KeepsTheDistanceFromTheAnchoredEdge) {
     EXPECT_NEAR((b.y - a.y) / 10, s, 1e-3);
     using V = ScaledLayer::VerticalAnchor;
     using H = ScaledLayer::HorizontalAnchor;
-    if (c.vertical == V::Top) EXPECT_NEAR(c.screenH - a.y, (800 - design.y) * s, 0.05);
-    if (c.vertical == V::Bottom) EXPECT_NEAR(a.y, design.y * s, 0.05);
-    if (c.horizontal == H::Right) EXPECT_NEAR(c.screenW - a.x, (480 - design.x) * s, 0.05);
-    if (c.horizontal == H::Left) EXPECT_NEAR(a.x, design.x * s, 0.05);
+    if (c.vertical == V::Top) {
+        EXPECT_NEAR(c.screenH - a.y, (800 - design.y) * s, 0.05);
+    }
+    if (c.vertical == V::Bottom) {
+        EXPECT_NEAR(a.y, design.y * s, 0.05);
+    }
+    if (c.horizontal == H::Right) {
+        EXPECT_NEAR(c.screenW - a.x, (480 - design.x) * s, 0.05);
+    }
+    if (c.horizontal == H::Left) {
+        EXPECT_NEAR(a.x, design.x * s, 0.05);
+    }
 }
 
 using V = ScaledLayer::VerticalAnchor;
