@@ -273,6 +273,9 @@ public:
     void planDrop();
     // Puts every planned piece into its cell and starts its move.
     bool applyDropPlan();
+    // One sweep, bottom row first, that gives each empty cell the piece `query`
+    // finds for it; the number of cells filled.
+    int sweepEmptyCells(CandySprite* (Board::*query)(int, int, CandyPath&));
     int simulateVerticalDrop();
     CandySprite* queryVerticalDrop(int row, int col, CandyPath& path);
     int simulateDiagonalDrop();

@@ -139,14 +139,14 @@ CandySprite* Board::takePlannedPiece(Cell* cell) {
     return piece;
 }
 
-int Board::simulateVerticalDrop() {
+int Board::sweepEmptyCells(CandySprite* (Board::*query)(int, int, CandyPath&)) {
     int filled = 0;
     for (int r = rows - 1; r >= 0; --r) {
         for (int c = 0; c < cols; ++c) {
             const int i = gridIndex(r, c);
             if (g_boardMap[i] != kMapEmpty) continue;
             sweepPath_.clear();
-            CandySprite* piece = queryVerticalDrop(r, c, sweepPath_);
+            CandySprite* piece = (this->*query)(r, c, sweepPath_);
             if (!piece) continue;
             cellGrid[i]->candyBeforeMove = piece;
             g_boardMap[i] = kMapPiece;
@@ -156,6 +156,10 @@ int Board::simulateVerticalDrop() {
         }
     }
     return filled;
+}
+
+int Board::simulateVerticalDrop() {
+    return sweepEmptyCells(&Board::queryVerticalDrop);
 }
 
 CandySprite* Board::queryVerticalDrop(int row, int col, CandyPath& path) {
@@ -203,22 +207,7 @@ CandySprite* Board::queryVerticalDrop(int row, int col, CandyPath& path) {
 }
 
 int Board::simulateDiagonalDrop() {
-    int filled = 0;
-    for (int r = rows - 1; r >= 0; --r) {
-        for (int c = 0; c < cols; ++c) {
-            const int i = gridIndex(r, c);
-            if (g_boardMap[i] != kMapEmpty) continue;
-            sweepPath_.clear();
-            CandySprite* piece = queryDiagonalDrop(r, c, sweepPath_);
-            if (!piece) continue;
-            cellGrid[i]->candyBeforeMove = piece;
-            g_boardMap[i] = kMapPiece;
-            piece->prependMovePath(sweepPath_);
-            ++mapEpoch_;
-            ++filled;
-        }
-    }
-    return filled;
+    return sweepEmptyCells(&Board::queryDiagonalDrop);
 }
 
 CandySprite* Board::queryDiagonalDrop(int row, int col, CandyPath& path) {
