@@ -42,16 +42,6 @@ struct BotOptions {
     bool json = false;
 };
 
-bool parseInt(const std::string& text, long lo, long hi, long& out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || value < lo || value > hi) return false;
-    out = value;
-    return true;
-}
-
 bool parseBotOptions(const std::vector<std::string>& args, BotOptions& o, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

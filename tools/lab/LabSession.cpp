@@ -18,6 +18,7 @@
 #include <rapidjson/error/en.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -92,6 +93,16 @@ void resetGameFlags() {
 }
 
 }  // namespace
+
+bool parseInt(const std::string& text, long lo, long hi, long& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < lo || value > hi) return false;
+    out = value;
+    return true;
+}
 
 std::unique_ptr<Level> loadLabLevel(const std::string& file, int number, std::string& error) {
     rapidjson::Document doc;

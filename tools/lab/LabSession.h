@@ -21,6 +21,10 @@ struct LabState {
     std::vector<int> pieces, jelly, lock, oil, cover, cloth;
 };
 
+// A whole decimal number within [lo, hi] from a command-line value; false for
+// anything else (empty, trailing text, out of range).
+bool parseInt(const std::string& text, long lo, long hi, long& out);
+
 // The level's entry from the catalogue file, read by the same code as the
 // game's catalogue; null with one line in `error`.
 std::unique_ptr<Level> loadLabLevel(const std::string& file, int number, std::string& error);

@@ -34,16 +34,6 @@ constexpr DirectionName kDirections[] = {
     {"right", Right},
 };
 
-bool parseInt(const std::string& text, long lo, long hi, long& out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || value < lo || value > hi) return false;
-    out = value;
-    return true;
-}
-
 std::vector<std::string> splitCommas(const std::string& text) {
     std::vector<std::string> parts;
     std::string part;
