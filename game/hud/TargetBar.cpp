@@ -54,6 +54,12 @@ void TargetBar::notifyMovesStateChanged() {
     if (moves > 0) --moves;
 }
 
+void TargetBar::addMoveCount() {
+    constexpr int kAddedMoves = 5;
+    if (level) level->movesLeft += kAddedMoves;
+    moves += kAddedMoves;
+}
+
 void TargetBar::updateScore() {
     const float points = static_cast<float>(score);
     auto gain = [this](int star) {
@@ -97,6 +103,25 @@ int TargetBar::acceptingSlot(int id) const {
     for (int i = 0; i < targetCount; ++i)
         if (targetCounts[i] > 0 && goalAccepts(targetIds[i], id)) return i;
     return -1;
+}
+
+bool TargetBar::bTargetExist(int id) const {
+    if (acceptingSlot(id) >= 0) return true;
+    if (!inRange(id, 142, 151)) return false;
+    for (int i = 0; i < targetCount; ++i)
+        if (targetCounts[i] > 0 && targetIds[i] == TargetCake) return true;
+    return false;
+}
+
+int TargetBar::getMaximumNormalType() const {
+    int best = 0;
+    int bestCount = 0;
+    for (int i = 0; i < targetCount; ++i) {
+        if (!inRange(targetIds[i], 1, 6) || targetCounts[i] <= bestCount) continue;
+        best = targetIds[i];
+        bestCount = targetCounts[i];
+    }
+    return best;
 }
 
 engine::Vec2 TargetBar::slotTarget(int slot) const {

@@ -33,6 +33,8 @@ public:
     // One move is used: the level's moves left drop by one, the shown moves too
     // but not below 0.
     void notifyMovesStateChanged();
+    // Five moves are added (the add-five piece, continuing after running out).
+    void addMoveCount();
     // Awards the stars the score has reached; scorers call it after adding.
     void updateScore();
     // A collected piece of goal slot `slot` has arrived: its shown count drops
@@ -41,6 +43,12 @@ public:
     // The first slot, in order, whose shown count is above 0 and whose goal
     // takes a piece of identifier `id`; −1 when none does.
     int acceptingSlot(int id) const;
+    // Whether some slot with a shown count above 0 takes a piece of `id`
+    // (a cake piece counts for the cake goal here, though not when it dies).
+    bool bTargetExist(int id) const;
+    // The plain-colour goal (1–6) with the most left to collect, the earlier
+    // slot on a tie; 0 when there is none.
+    int getMaximumNormalType() const;
     // The world point a collected piece of slot `slot` flies to.
     engine::Vec2 slotTarget(int slot) const;
 
