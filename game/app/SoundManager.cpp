@@ -10,6 +10,16 @@ bool SoundManager::_effectsOn = true;
 void SoundManager::preloadSounds() {
     engine::AudioEngine& audio = engine::AudioEngine::shared();
     for (const char* file : szMusicFiles) audio.preloadMusic(file);
+    for (const char* file : szEffectFiles) audio.preloadEffect(file);
+}
+
+const char* SoundManager::getEffectFileName(SoundEffect effect) {
+    return effect >= 0 && effect < kEffectCount ? szEffectFiles[effect] : "";
+}
+
+void SoundManager::playEffectSound(SoundEffect effect) {
+    if (!_effectsOn || effect < 0 || effect >= kEffectCount) return;
+    engine::AudioEngine::shared().playEffect(szEffectFiles[effect], false, 1.f, 0.f, 1.f);
 }
 
 void SoundManager::playBgMusic(MusicKind kind, bool loop) {
