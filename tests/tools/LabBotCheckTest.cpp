@@ -36,16 +36,29 @@ private:
     std::string folder_;
 };
 
-std::string entry(const std::string& text, int goalId, int goalCount, int colorMask = 31,
-                  int moves = 15) {
+std::string entry(const std::string& text, const TextBoardOptions& options) {
     BoardCodes codes;
     std::string error;
     EXPECT_TRUE(TextBoard::parse(text, codes, &error)) << error;
+    return TextBoard::levelJson(codes, options);
+}
+
+std::string entry(const std::string& text, int goalId, int goalCount, int colorMask = 31,
+                  int moves = 15) {
     TextBoardOptions o;
     o.targets[0] = {goalId, goalCount};
     o.moveCount = moves;
     o.colorMask = colorMask;
-    return TextBoard::levelJson(codes, o);
+    return entry(text, o);
+}
+
+std::string withStars(const std::string& text, int first, int second, int third) {
+    TextBoardOptions o;
+    o.targets[0] = {NormalRed, 5};
+    o.scores[0] = first;
+    o.scores[1] = second;
+    o.scores[2] = third;
+    return entry(text, o);
 }
 
 const char* kOpen =
@@ -169,6 +182,14 @@ TEST(LabCheckTest, EveryMalformedLevelIsOneLine) {
         std::string entry;
         const char* says;
     };
+    // Three rows and columns: an L or T fits, a run of four does not.
+    const char* small = "? ? ?\n? ? ?\n? ? ?\n";
+    // Two rows: runs of four and five across, no run of three down.
+    const char* flat = "? ? ? ? ? ?\n? ? ? ? ? ?\n";
+    // Every 2 x 2 block has a hole.
+    const char* lattice = "? ? ? ? ?\n? # ? # ?\n? ? ? ? ?\n? # ? # ?\n? ? ? ? ?\n";
+    std::string tall;
+    for (int r = 0; r < 10; ++r) tall += "? ? ? ? ? ? ? ? ?\n";
     const Bad bad[] = {
         {"{\"Height\": 12, \"Width\": 3}", "level 2 in"},
         {entry(plain, NormalRed, 5, 3), "allows 2 colours"},
@@ -177,10 +198,43 @@ TEST(LabCheckTest, EveryMalformedLevelIsOneLine) {
         {entry(plain, Jelly1, 5), "has no jelly"},
         {entry(plain, Lock1, 5), "has no lock"},
         {entry("? ? ? ?\n? B B B\n? ? ? ?\n", NormalRed, 5), "ready-made match at row 1, column 1"},
+        // Score: a level without goals, star scores the goal bar cannot use.
+        {entry(plain, NormalRed, 0), "no goal, so it is won before the first move"},
+        {withStars(plain, 0, 0, 0), "star scores 0, 0, 0 are not"},
+        {withStars(plain, 3000, 2000, 1000), "not three positive scores in ascending order"},
+        // Special pieces: the board's shapes or the pieces it places.
+        {entry(small, TargetLine, 2), "no run of four cells to make a line piece"},
+        {entry(flat, TargetBomb, 2), "no L or T of cells to make a bomb"},
+        {entry(plain, TargetRainbow, 1), "no run of five cells to make a rainbow"},
+        {entry(plain, Rainbow, 1), "no run of five cells to make a rainbow"},
+        {entry(lattice, FlyRed, 2), "no 2 x 2 block of cells to make a fly piece"},
+        {entry(plain, HLineOrange, 3, 15), "does not allow orange"},
+        {entry(plain, BombPurple, 3, 15), "does not allow purple"},
+        // Pieces the level neither places nor spawns.
+        {entry(plain, Stone1, 3), "neither places nor can spawn"},
+        {entry(plain, Ghost, 1), "neither places nor can spawn"},
+        {entry(plain, TargetFirefly, 1), "neither places nor can spawn"},
+        {entry(plain, MoveStone2, 1), "places no moving stone"},
+        {entry(plain, TargetBear, 1), "places no bear"},
+        {entry(plain, TargetCake, 1), "places no cake"},
+        {entry(plain, Drop1, 2), "no drop exit"},
+        {entry("? ?:j2 ? ?\n? ? ? ?\n? ? ? ?\n", Jelly2, 1), "the last layer goes as 127"},
+        // Three colours on a big board: a move sets off matches without end.
+        {entry(tall, NormalRed, 500, 7, 40), "refills can match forever"},
     };
     std::vector<std::string> entries = {entry(plain, NormalRed, 5)};
     for (const Bad& b : bad) entries.push_back(b.entry);
+    // Reachable: placed pieces stand in for shapes the board lacks, and the
+    // pieces a goal names may be placed rather than made.
     entries.push_back(entry("? ?:j1 ? ?\n? ? ? ?\n? ? ? ?\n", Jelly1, 1));
+    entries.push_back(entry("? ? ?\n? R- ?\n? ? ?\n", TargetLine, 1));
+    entries.push_back(entry(small, TargetBomb, 1));
+    entries.push_back(entry(flat, TargetLine, 1));
+    entries.push_back(entry("? ? ? ?\n? @ ? ?\n? ? ? ?\n", TargetRainbow, 1));
+    entries.push_back(entry(flat, TargetRainbow, 1));
+    entries.push_back(entry("? ? ? ?\n? s2 ? ?\n? ? ? ?\n", Stone1, 1));
+    entries.push_back(entry("? ? ? ?\n? ? ? ?\n? ?:x ? ?\n", Drop1, 1));
+    entries.push_back(entry(plain, VLineRed, 3));
     CatalogueFile cat(entries);
 
     const LabRun r = run(checkCommand, {"--levels", cat.path()});

@@ -2,6 +2,7 @@
 
 #include "game/board/Board.h"
 #include "game/board/Cell.h"
+#include "game/hud/TargetBar.h"
 #include "game/level/Level.h"
 #include "game/pieces/CandyAndTargetID.h"
 #include "game/pieces/CandySprite.h"
@@ -9,37 +10,194 @@
 
 #include <memory>
 #include <ostream>
+#include <random>
 
 namespace {
 
 constexpr const char* kTool = "sweetfall-lab: ";
 constexpr const char* kColourNames[] = {"", "red", "yellow", "blue", "green", "purple", "orange"};
+constexpr int kColours = 6;
 
-int allowedColourCount(const Level& level) {
+// Identifiers below this are every piece the game knows (add-five ends at 206).
+constexpr int kIdLimit = 210;
+
+// The refill test: on each seed, up to kRefillMoves random legal swaps through
+// the real turn cycle. A turn whose matches come in more than kMaxWaves waves
+// has refills that keep matching: the player's move turned into a board that
+// plays itself. Ordinary levels stay far below the cap (docs/lab.md).
+constexpr unsigned kRefillSeeds[] = {1, 2, 3};
+constexpr int kRefillMoves = 10;
+constexpr int kMaxWaves = 40;
+constexpr float kSettleSeconds = 300;
+constexpr float kFrameSeconds = 1.f / 60;
+
+int bitCount(int bits) {
     int n = 0;
-    for (int bits = level.allowedColorBits(); bits != 0; bits &= bits - 1) ++n;
+    for (; bits != 0; bits &= bits - 1) ++n;
     return n;
 }
 
-// What the level's board holds that a goal can be collected from.
-struct BoardHas {
+// What a level's board can give its goals: the identifiers that can die on
+// it (placed, spawned, made by matches, laid as overlays) and the shapes of
+// its cells that make special pieces.
+struct Supply {
     int playable = 0;
-    bool jelly = false, lock = false, oil = false;
+    bool spawner = false;
+    int colourBits = 0;  // colours a matchable piece can have on the board
+    bool run4 = false, run5 = false, crossing = false, square = false;
+    bool jelly = false, lock = false, oil = false, cover = false, cloth = false;
+    bool dropExit = false;
+    bool cake = false;
+    bool placed[kIdLimit] = {};
+    bool dies[kIdLimit] = {};
 };
 
-BoardHas survey(Level& level) {
-    BoardHas has;
+// The identifier a placed piece is collected as: layered blockers go with
+// their last layer (a goal counts them only by that identifier).
+int collectedAs(int id) {
+    if (id == Chocolate2) return Chocolate1;
+    return id;
+}
+
+void surveyShapes(Level& level, Supply& s) {
+    auto open = [&level](int r, int c) {
+        return r >= 0 && c >= 0 && r < level.height && c < level.width &&
+               !level.cellAt(r, c)->isHole;
+    };
+    // The longest run of open cells through (r, c) along (dr, dc).
+    auto span = [&open](int r, int c, int dr, int dc) {
+        int n = 1;
+        for (int k = 1; open(r - k * dr, c - k * dc); ++k) ++n;
+        for (int k = 1; open(r + k * dr, c + k * dc); ++k) ++n;
+        return n;
+    };
+    for (int r = 0; r < level.height; ++r) {
+        for (int c = 0; c < level.width; ++c) {
+            if (!open(r, c)) continue;
+            const int across = span(r, c, 0, 1), down = span(r, c, 1, 0);
+            s.run4 = s.run4 || across >= 4 || down >= 4;
+            s.run5 = s.run5 || across >= 5 || down >= 5;
+            // A run of three each way through one cell: an L, T or cross.
+            s.crossing = s.crossing || (across >= 3 && down >= 3);
+            s.square = s.square || (open(r + 1, c) && open(r, c + 1) && open(r + 1, c + 1));
+        }
+    }
+}
+
+Supply survey(Level& level) {
+    Supply s;
+    surveyShapes(level, s);
+    bool randomPiece = false;
     for (int r = 0; r < level.height; ++r) {
         for (int c = 0; c < level.width; ++c) {
             const Cell* cell = level.cellAt(r, c);
             if (cell->isHole) continue;
-            ++has.playable;
-            has.jelly = has.jelly || cell->jellyLayers > 0;
-            has.lock = has.lock || cell->lockLayers > 0;
-            has.oil = has.oil || cell->oilLayers > 0;
+            ++s.playable;
+            s.spawner = s.spawner || cell->isSource;
+            s.jelly = s.jelly || cell->jellyLayers > 0;
+            s.lock = s.lock || cell->lockLayers > 0;
+            s.oil = s.oil || cell->oilLayers > 0;
+            s.cover = s.cover || cell->coverLayers > 0;
+            s.cloth = s.cloth || cell->hasFootCloth;
+            s.dropExit = s.dropExit || cell->isDropExit;
+            if (cell->bearOrientation >= 1 && cell->bearOrientation <= 4)
+                s.dies[Rainbow + cell->bearOrientation] = true;
+            const int id = cell->initialId;
+            // 0 and 20 take a random allowed colour; 170 leaves the cell empty.
+            if (id == 0 || id == 20) randomPiece = true;
+            if (id <= 0 || id == kNoPieceCode || id >= kIdLimit) continue;
+            s.placed[id] = true;
+            if (isMatchableId(id) && colorOf(id) != 0) s.colourBits |= 1 << (colorOf(id) - 1);
+            if (id != 20) s.dies[collectedAs(id)] = true;
+            if (inRange(id, 140, 151)) s.cake = true;
         }
     }
-    return has;
+    if (s.spawner || randomPiece) s.colourBits |= level.allowedColorBits();
+    for (int k = 1; k <= kColours; ++k) {
+        if ((s.colourBits & (1 << (k - 1))) == 0) continue;
+        s.dies[k] = true;
+        if (s.placed[20] || s.run4) s.dies[VLineRed - 1 + k] = true;
+        if (s.run4) s.dies[HLineRed - 1 + k] = true;
+        if (s.crossing) s.dies[BombRed - 1 + k] = true;
+        if (s.square) s.dies[FlyRed - 1 + k] = true;
+    }
+    if (s.colourBits != 0 && s.run5) s.dies[Rainbow] = true;
+    if (s.jelly) s.dies[Jelly1] = true;
+    if (s.lock) s.dies[Lock1] = true;
+    if (s.oil) s.dies[Oil1] = true;
+    if (s.cover) s.dies[MoveOil1] = true;
+    if (s.spawner && isMoveStoneId(level.candySource)) s.dies[level.candySource] = true;
+    // Drop items come from the spawners for a drop goal and count when they
+    // leave the board by an exit.
+    for (int drop : {Drop1, Drop2}) {
+        bool asked = s.placed[drop];
+        for (int i = 0; i < level.targetCount; ++i) asked = asked || level.targets[i].id == drop;
+        s.dies[drop] = s.dropExit && (s.placed[drop] || (s.spawner && asked));
+    }
+    return s;
+}
+
+bool producible(int goal, const Supply& s) {
+    if (goal == TargetCake) return s.cake;
+    if (goal == FootCloth) return s.cloth;
+    for (int id = 0; id < kIdLimit; ++id)
+        if (s.dies[id] && TargetBar::goalAccepts(goal, id)) return true;
+    return false;
+}
+
+std::string noColour(int colour, const Level& level) {
+    const std::string name = kColourNames[colour];
+    if (level.allowedColorBits() & (1 << (colour - 1)))
+        return "nothing spawns on its board and the level places no " + name + " piece";
+    return "its colour mask does not allow " + name + " and the level places no " + name + " piece";
+}
+
+// Why nothing on the level's board counts for the goal, in words.
+std::string whyUnreachable(int goal, const Supply& s, const Level& level) {
+    const bool colourGoal = inRange(goal, 1, 36) || inRange(goal, 201, 206);
+    if (colourGoal && colorOf(goal) >= 1 && colorOf(goal) <= kColours)
+        return noColour(colorOf(goal), level);
+    switch (goal) {
+        case TargetLine:
+            return "its board has no run of four cells to make a line piece and places none";
+        case TargetBomb:
+            return "its board has no L or T of cells to make a bomb and places none";
+        case TargetRainbow:
+        case Rainbow:
+            return "its board has no run of five cells to make a rainbow piece and places none";
+        case Jelly1:
+            return "its board has no jelly";
+        case Lock1:
+            return "its board has no lock";
+        case Oil1:
+            return "its board has no oil";
+        case MoveOil1:
+            return "its board has no moving oil";
+        case Jelly2:
+        case Lock2:
+        case Oil2:
+        case MoveOil2:
+        case Chocolate2:
+            return "nothing counts for it: the last layer goes as " + std::to_string(goal - 1);
+        case Drop1:
+        case Drop2:
+            return "its board has no drop exit for drop items to leave by";
+        case TargetCake:
+            return "the level places no cake";
+        case TargetBear:
+            return "the level places no bear";
+        case FootCloth:
+            return "its board has no foot cloth";
+        case MagicPotFly:
+            return "the level places no magic pot";
+        default:
+            break;
+    }
+    if (isFlyId(goal) && !s.square)
+        return "its board has no 2 x 2 block of cells to make a fly piece and places none";
+    if (isFlyId(goal)) return noColour(colorOf(goal), level);
+    if (isMoveStoneId(goal)) return "the level places no moving stone and its spawners drop none";
+    return "the level neither places nor can spawn a piece that counts for it";
 }
 
 // The first cell of a run of three or more pieces of one colour on the board
@@ -67,31 +225,95 @@ bool readyMadeMatch(const Board& board, int& row, int& col) {
     return false;
 }
 
+// How one turn ended: settled (the board waits or has its result), still
+// cascading past the wave cap, or not settled within the settle time.
+enum class TurnEnd { Settled, EndlessWaves, Unsettled };
+
+// Runs a session built with no settle time of its own frame by frame, so
+// that each wave of matches is seen: a wave starts when groups are queued on
+// a board that had none queued.
+TurnEnd runTurn(LabSession& session, int& waves) {
+    const Board& board = session.board();
+    waves = 0;
+    bool queued = false;
+    for (float t = 0; t < kSettleSeconds; t += kFrameSeconds) {
+        if (session.settle()) return TurnEnd::Settled;
+        const bool now = !board.pendingLists.empty();
+        if (now && !queued && ++waves > kMaxWaves) return TurnEnd::EndlessWaves;
+        queued = now;
+    }
+    return TurnEnd::Unsettled;
+}
+
+// The refill test on one seed, on a level fresh from the catalogue (a play
+// changes its cells): empty when every turn ended.
+std::string refillProblem(Level& level, unsigned seed) {
+    LabSession session(level, seed, 0);
+    std::string problem;
+    if (!session.ready()) return problem;  // reported by the initial fill check
+    Board& board = session.board();
+    std::mt19937 pick(seed);
+    int waves = 0;
+    if (runTurn(session, waves) != TurnEnd::Settled) return problem;
+    for (int move = 1; move <= kRefillMoves && board.result == PlayResult::None; ++move) {
+        struct Swap {
+            int row, col;
+            Direction dir;
+        };
+        std::vector<Swap> legal;
+        for (int r = 0; r < board.rows; ++r)
+            for (int c = 0; c < board.cols; ++c)
+                for (Direction dir : {Right, Down})
+                    if (board.canSwapCandies({r, c}, dir, nullptr, false, false) >= 1)
+                        legal.push_back({r, c, dir});
+        if (legal.empty()) break;
+        const Swap& s = legal[std::uniform_int_distribution<size_t>(0, legal.size() - 1)(pick)];
+        session.swap(s.row, s.col, s.dir);
+        const TurnEnd end = runTurn(session, waves);
+        const std::string where = "on seed " + std::to_string(seed) + ", move " +
+                                  std::to_string(move) + " (" + std::to_string(s.row) + "," +
+                                  std::to_string(s.col) + "," +
+                                  (s.dir == Right ? "right" : "down") + ")";
+        if (end == TurnEnd::EndlessWaves)
+            problem = "its refills can match forever: " + where + " was still cascading after " +
+                      std::to_string(kMaxWaves) + " waves of matches";
+        if (end == TurnEnd::Unsettled)
+            problem = "its board does not settle within 300 s of game time " + where;
+        if (!problem.empty()) break;
+    }
+    return problem;
+}
+
 // The problems of a level that Level::init accepted, in words; empty when
-// there is none. The initial fill is tried only on a board that can hold one.
-std::vector<std::string> problemsOf(Level& level) {
+// there is none. The board is set up and played only when it can hold one.
+std::vector<std::string> problemsOf(const std::string& file, Level& level) {
     std::vector<std::string> problems;
-    const int colours = allowedColourCount(level);
+    const int colours = bitCount(level.allowedColorBits());
     if (colours < 3)
         problems.push_back("its colour mask " + std::to_string(level.colorMask) + " allows " +
                            std::to_string(colours) + (colours == 1 ? " colour" : " colours") +
                            ", fewer than the three a board needs");
-    const BoardHas has = survey(level);
-    if (has.playable == 0) problems.push_back("its board has no playable cell");
-    for (int i = 0; i < level.targetCount; ++i) {
+    const Supply supply = survey(level);
+    if (supply.playable == 0) problems.push_back("its board has no playable cell");
+    const int* stars = level.scoreThresholds;
+    if (!(stars[0] > 0 && stars[1] > stars[0] && stars[2] > stars[1]))
+        problems.push_back("its star scores " + std::to_string(stars[0]) + ", " +
+                           std::to_string(stars[1]) + ", " + std::to_string(stars[2]) +
+                           " are not three positive scores in ascending order");
+    // The success test holds at once for a level without goals.
+    if (level.targetCount == 0)
+        problems.push_back("it has no goal, so it is won before the first move");
+    // On a board without cells every goal is out of reach; one line says why.
+    for (int i = 0; i < level.targetCount && supply.playable > 0; ++i) {
         const int id = level.targets[i].id;
-        std::string lacks;
-        if (isPlainId(id) && (level.allowedColorBits() & (1 << (id - 1))) == 0)
-            lacks = std::string("its colour mask does not allow ") + kColourNames[id];
-        if ((id == Jelly1 || id == Jelly2) && !has.jelly) lacks = "its board has no jelly";
-        if ((id == Lock1 || id == Lock2) && !has.lock) lacks = "its board has no lock";
-        if ((id == Oil1 || id == Oil2) && !has.oil) lacks = "its board has no oil";
-        if (!lacks.empty())
-            problems.push_back("goal " + std::to_string(i + 1) + " (id " + std::to_string(id) +
-                               ") cannot be reached: " + lacks);
+        if (producible(id, supply)) continue;
+        problems.push_back("goal " + std::to_string(i + 1) + " (id " + std::to_string(id) +
+                           ") cannot be reached: " + whyUnreachable(id, supply, level));
     }
-    if (problems.empty()) {
-        LabSession session(level, 1, 300);
+    if (!problems.empty()) return problems;
+
+    {
+        LabSession session(level, 1, kSettleSeconds);
         int row = 0, col = 0;
         if (!session.ready())
             problems.push_back("its initial fill fails (the board cannot be set up)");
@@ -103,6 +325,16 @@ std::vector<std::string> problemsOf(Level& level) {
                 "its board does not settle within 300 s of game time after the "
                 "initial fill");
         level.reset();
+    }
+    if (!problems.empty()) return problems;
+    for (unsigned seed : kRefillSeeds) {
+        std::string error;
+        std::unique_ptr<Level> fresh = loadLabLevel(file, level.number, error);
+        if (!fresh) break;  // it was read a moment ago
+        const std::string problem = refillProblem(*fresh, seed);
+        if (problem.empty()) continue;
+        problems.push_back(problem);
+        break;
     }
     return problems;
 }
@@ -138,7 +370,7 @@ int checkCommand(const std::vector<std::string>& args, std::ostream& out, std::o
             err << kTool << error << '\n';
             continue;
         }
-        const std::vector<std::string> problems = problemsOf(*level);
+        const std::vector<std::string> problems = problemsOf(file, *level);
         if (problems.empty()) continue;
         ++bad;
         std::string line = "level " + std::to_string(n) + " in '" + file + "' is malformed: ";
