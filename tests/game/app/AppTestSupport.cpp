@@ -54,7 +54,10 @@ engine::Vec2 centreOf(engine::Node* node) {
 }  // namespace
 
 std::string starterCatalogue() {
-    std::ifstream in(authoredFilesFolder() + "/level/levels.json");
+    // tests/game/app/ → tests/fixtures/levels/.
+    const std::filesystem::path tests =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    std::ifstream in((tests / "fixtures" / "levels" / "starter.json").string());
     std::stringstream text;
     text << in.rdbuf();
     return text.str();

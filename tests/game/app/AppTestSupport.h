@@ -2,7 +2,7 @@
 
 // The app suites' stage: the headless engine started the way the launcher
 // starts the game (AppDelegate), over a progress store in a data folder of
-// its own and the authored layouts and level catalogue of assets/files, with
+// its own, the authored layouts of assets/files and the starter catalogue, with
 // helpers that drive it as a player would — taps on buttons, drags on the
 // board, keys — and find the dialogs that are open.
 
@@ -22,7 +22,9 @@ class OpenLevelDialog;
 
 namespace game_test {
 
-// The starter catalogue as authored (assets/files/level/levels.json).
+// The three plain levels the app tests are written against
+// (tests/fixtures/levels/starter.json), apart from the shipped catalogue so
+// that new levels there leave the tests' level numbers and goals alone.
 std::string starterCatalogue();
 
 struct AppStageOptions {
