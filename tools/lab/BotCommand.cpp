@@ -217,26 +217,9 @@ PlayOutcome playOnce(const BotOptions& o, int levelNumber, int index) {
     Board& board = session.board();
     bool settled = session.settle();
     for (int tries = 0; settled && tries < kMaxTries && board.result == PlayResult::None; ++tries) {
-        std::vector<Candidate> legal;
-        for (int r = 0; r < board.rows; ++r) {
-            for (int c = 0; c < board.cols; ++c) {
-                for (Direction dir : {Right, Down}) {
-                    // Not kept: the test puts the board back as it was.
-                    const int test = board.canSwapCandies({r, c}, dir, nullptr, false, false);
-                    if (test < 1) continue;
-                    const int r1 = dir == Down ? r + 1 : r, c1 = dir == Right ? c + 1 : c;
-                    legal.push_back({r, c, dir, valueOf(board, *level, r, c, r1, c1, test)});
-                }
-            }
-        }
-        if (legal.empty()) break;  // the board waits with no move: counted as lost
-        SwapValue best;
-        for (const Candidate& k : legal) best = std::max(best, k.value);
-        std::vector<const Candidate*> top;
-        for (const Candidate& k : legal)
-            if (!(k.value < best) && !(best < k.value)) top.push_back(&k);
-        const Candidate& pick =
-            *top[std::uniform_int_distribution<size_t>(0, top.size() - 1)(ties)];
+        BotMove pick;
+        // The board waits with no move: counted as lost.
+        if (!chooseBotMove(board, *level, ties, pick)) break;
         session.swap(pick.row, pick.col, pick.dir);
         settled = session.settle();
     }
@@ -452,6 +435,30 @@ void writeTable(const std::vector<LevelReport>& reports, std::ostream& out) {
 }
 
 }  // namespace
+
+bool chooseBotMove(Board& board, const Level& level, std::mt19937& ties, BotMove& out) {
+    std::vector<Candidate> legal;
+    for (int r = 0; r < board.rows; ++r) {
+        for (int c = 0; c < board.cols; ++c) {
+            for (Direction dir : {Right, Down}) {
+                // Not kept: the test puts the board back as it was.
+                const int test = board.canSwapCandies({r, c}, dir, nullptr, false, false);
+                if (test < 1) continue;
+                const int r1 = dir == Down ? r + 1 : r, c1 = dir == Right ? c + 1 : c;
+                legal.push_back({r, c, dir, valueOf(board, level, r, c, r1, c1, test)});
+            }
+        }
+    }
+    if (legal.empty()) return false;
+    SwapValue best;
+    for (const Candidate& k : legal) best = std::max(best, k.value);
+    std::vector<const Candidate*> top;
+    for (const Candidate& k : legal)
+        if (!(k.value < best) && !(best < k.value)) top.push_back(&k);
+    const Candidate& pick = *top[std::uniform_int_distribution<size_t>(0, top.size() - 1)(ties)];
+    out = {pick.row, pick.col, pick.dir};
+    return true;
+}
 
 int botCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     auto fail = [&err](const std::string& line) {
