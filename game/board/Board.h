@@ -142,6 +142,8 @@ public:
     bool chocolateHit = false;
     BoosterBar* boosterBar = nullptr;
     int dropItemsOnBoard = 0;
+    // Fly flights under way; while there are any the board is blocked (phase 6).
+    int fliesInFlight = 0;
     // Set by the result step of the ending; the result dialogs read it.
     PlayResult result = PlayResult::None;
     // The last frame step went all the way to the idle hints: the board is
@@ -299,10 +301,21 @@ public:
     // Plays out the last cascades, then starts the bonus time or the result step.
     void playEnding();
 
+    // ---- board effects ----
+    // The effect plays once at `at` (board coordinates), scaled by `scale` ×
+    // pieceScale, above the pieces (showEffect) or below them (showBright);
+    // showRainBow plays it in a loop above the pieces at the scale it has.
+    // After `seconds` the call-back runs and the effect goes back to its pool
+    // (`pooled`) or is released. Each takes over the caller's reference of
+    // the effect; a null effect does nothing (and the call-back never runs).
+    void showEffect(EffectNode* effect, engine::Vec2 at, float seconds, float scale, bool pooled,
+                    std::function<void()> done = nullptr);
+    void showBright(EffectNode* effect, engine::Vec2 at, float seconds, float scale, bool pooled,
+                    std::function<void()> done = nullptr);
+    void showRainBow(EffectNode* effect, engine::Vec2 at, float seconds, float scale, bool pooled,
+                     std::function<void()> done = nullptr);
+
     // ---- hooks into the parts of the game built later ----
-    // Board effects and praise words; for now the effect goes back to its pool.
-    void showEffect(EffectNode* effect, engine::Vec2 at, float seconds, float scale, bool back);
-    void showBright(EffectNode* effect, engine::Vec2 at, float seconds, float scale, bool back);
     void showPraise(int textType) {}
     // The booster bar and its charge gauge: a new special piece sends an orb
     // worth `amount` from `from` (board coordinates) to the gauge.
@@ -316,6 +329,8 @@ public:
     bool spawnChargingBooster() { return false; }
     // Bears, cakes, drop items and foot cloth.
     void processWithBuddha() {}
+    // The cell hides part of a bear not yet found.
+    bool isBearCell(const Cell* cell) const;
     void finishCake() {}
     bool checkDropItem() { return false; }
     void addFootCloth(Cell* cell) {}
@@ -363,6 +378,8 @@ private:
     void placeBear(Cell* cell);
     void decorateCell(Cell* cell);
     void takeTutorialMaskDown();
+    void placeEffect(engine::Node* layer, EffectNode* effect, engine::Vec2 at, float seconds,
+                     bool loop, bool pooled, std::function<void()> done);
     void queueSingle(CandySprite* piece, bool pairFlag);
     void onSwapCommitted(CandySprite* a, CandySprite* b, bool pair);
 
@@ -371,6 +388,8 @@ private:
     // A plan that never ends is dropped: nothing moves, spawned pieces go.
     void giveUpPlan();
     void releaseRetiredPieces();
+    // Some queued list names the piece.
+    bool isQueued(const CandySprite* piece) const;
     void removeDoubledPieces();
     void playFiveMovesWarning();
 

@@ -9,8 +9,10 @@
 #include "game/app/SoundManager.h"
 #include "game/board/CandyList.h"
 #include "game/board/Cell.h"
+#include "game/hud/EffectNode.h"
 #include "game/hud/TargetBar.h"
 #include "game/level/Math.h"
+#include "game/pieces/BearCandySprite.h"
 #include "game/pieces/BombCandySprite.h"
 #include "game/pieces/CandySprite.h"
 #include "game/pieces/FiveCandySprite.h"
@@ -378,11 +380,25 @@ void Board::retirePiece(CandySprite* piece) {
     retired_.push_back({piece, clock_ + kRetireDelay});
 }
 
+bool Board::isQueued(const CandySprite* piece) const {
+    for (const CandyList* list : pendingLists)
+        if (list->pieces.contains(const_cast<CandySprite*>(piece))) return true;
+    return false;
+}
+
+bool Board::isBearCell(const Cell* cell) const {
+    for (const BearCandySprite* bear : bears)
+        if (bear && bear->coveredCells.contains(const_cast<Cell*>(cell))) return true;
+    return false;
+}
+
 void Board::releaseRetiredPieces() {
     size_t kept = 0;
     for (size_t i = 0; i < retired_.size(); ++i) {
         const Retired r = retired_[i];
-        if (r.releaseAt > clock_) {
+        // A list queued with a delay may still name a piece that died in the
+        // meantime; it lets go of it only when nothing can reach it any more.
+        if (r.releaseAt > clock_ || isQueued(r.piece)) {
             retired_[kept++] = r;
             continue;
         }
@@ -397,12 +413,59 @@ void Board::releaseRetiredPieces() {
     retired_.resize(kept);
 }
 
-// ---- effects, until the board effects exist ----
+// ---- effects ----
 
-void Board::showEffect(EffectNode* effect, engine::Vec2, float, float, bool) {
-    if (effect) SpawnManager::getInstance()->returnEffect(effect);
+void Board::placeEffect(engine::Node* layer, EffectNode* effect, engine::Vec2 at, float seconds,
+                        bool loop, bool pooled, std::function<void()> done) {
+    SpawnManager* spawner = SpawnManager::getInstance();
+    if (!layer) {
+        // A board without its layers shows nothing; the effect is given back at once.
+        if (pooled)
+            spawner->returnEffect(effect);
+        else
+            effect->release();
+        return;
+    }
+    effect->stopAllActions();
+    effect->removeFromParent();
+    effect->setPosition(at);
+    effect->setVisible(true);
+    layer->addChild(effect);
+    // The layer's reference stands in for the caller's while the effect shows:
+    // a board torn down meanwhile takes the effect with it.
+    effect->release();
+    effect->showEffect(loop);
+    effect->runAction(engine::Sequence::create({
+        engine::DelayTime::create(seconds),
+        engine::CallFunc::create([effect, pooled, done = std::move(done)] {
+            if (done) done();
+            effect->retain();
+            effect->removeFromParent();
+            effect->setVisible(false);
+            if (pooled)
+                SpawnManager::getInstance()->returnEffect(effect);
+            else
+                effect->release();
+        }),
+    }));
 }
 
-void Board::showBright(EffectNode* effect, engine::Vec2, float, float, bool) {
-    if (effect) SpawnManager::getInstance()->returnEffect(effect);
+void Board::showEffect(EffectNode* effect, engine::Vec2 at, float seconds, float scale, bool pooled,
+                       std::function<void()> done) {
+    if (!effect) return;
+    effect->setScale(scale * pieceScale);
+    placeEffect(flyLayer, effect, at, seconds, false, pooled, std::move(done));
+}
+
+void Board::showBright(EffectNode* effect, engine::Vec2 at, float seconds, float scale, bool pooled,
+                       std::function<void()> done) {
+    if (!effect) return;
+    effect->setScale(scale * pieceScale);
+    placeEffect(effectLayer, effect, at, seconds, false, pooled, std::move(done));
+}
+
+void Board::showRainBow(EffectNode* effect, engine::Vec2 at, float seconds, float, bool pooled,
+                        std::function<void()> done) {
+    if (!effect) return;
+    placeEffect(flyLayer, effect, at, seconds, true, pooled, std::move(done));
 }

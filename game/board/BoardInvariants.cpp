@@ -96,6 +96,8 @@ std::vector<std::string> BoardInvariants::check(const Board& board) {
             const int i = gridIndex(r, c);
             const Cell* cell = board.cellGrid[i];
             const CandySprite* piece = board.pieceGrid[i];
+            if (cell->flyTarget)
+                problems.push_back("cell " + at(r, c) + " is still the target of a flight");
             if (cell->candy != piece)
                 problems.push_back("cell " + at(r, c) + " holds another piece than the grid");
             if (!piece) {
@@ -116,8 +118,11 @@ std::vector<std::string> BoardInvariants::check(const Board& board) {
                 problems.push_back("the piece at " + at(r, c) + " is drawn away from its cell");
             if (piece->getParent() != board.candyLayer)
                 problems.push_back("the piece at " + at(r, c) + " is not on the piece layer");
+            if (!piece->isVisible()) problems.push_back("the piece at " + at(r, c) + " is hidden");
         }
     }
+    if (board.fliesInFlight != 0)
+        problems.push_back("flights still under way: " + std::to_string(board.fliesInFlight));
     if (board.candyLayer)
         for (const engine::Node* child : board.candyLayer->getChildren()) {
             const auto* piece = dynamic_cast<const CandySprite*>(child);

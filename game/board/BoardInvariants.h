@@ -8,9 +8,9 @@ class Board;
 // What must hold on a settled board, checked from the outside by tests and by
 // `sweetfall-lab play --check`: the grid and the cells agree, no piece stands
 // in two cells, every cell a spawner can feed holds a piece, every piece is
-// idle and near its cell, and the piece layer draws no piece the grid does not
-// hold. The reachability is worked out here on its own, from the fall rules,
-// not by asking the refill that is being checked.
+// idle, shown and near its cell, the piece layer draws no piece the grid does
+// not hold, and no fly is still on its way. The reachability is worked out here on its own, from
+// the fall rules, not by asking the refill that is being checked.
 class BoardInvariants {
 public:
     // One line per broken rule, naming the cell; empty when all hold.

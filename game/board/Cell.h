@@ -64,6 +64,8 @@ public:
     int portalKey() const { return portalAbove > portalBelow ? portalAbove : portalBelow; }
     // Lock or oil keeps the cell's piece in place.
     bool isPieceHeld() const { return lockLayers > 0 || oilLayers > 0; }
+    // A belt runs through the cell.
+    bool isConveyorCell() const { return conveyor > 0; }
 
     // Hits the top overlay (lock, oil or jelly): its layer count drops and the
     // overlay is asked; true when it took the hit.

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Timeline.h"
 #include "game/pieces/CandyAndTargetID.h"
 
-// A pooled board effect of one kind (1–51). For now it carries its kind and the
-// piece whose fragments it shows; the layouts, particles and playing of the
-// effect kinds come with the board effects.
+// A pooled board effect of one kind (1–51): the animated layout of its kind as
+// a child (`content`) with its timeline, and the emitter named "Particle_1" in
+// it, if any. The board places it, plays it once or in a loop and retires it
+// after a set time. A kind whose layout is not written yet has an empty
+// content node and shows nothing.
 class EffectNode : public engine::Node {
 public:
     static constexpr int kFirstKind = 1;
@@ -13,14 +17,20 @@ public:
 
     // A new node of the kind, autoreleased; null for a kind outside 1–51.
     static EffectNode* create(int kind);
+    // The layout file of a kind, or null for a kind without one (yet).
+    static const char* layoutOf(int kind);
 
     int kind = 0;
+    engine::RefPtr<engine::Timeline> timeline;
     engine::Node* content = nullptr;
     engine::Node* particle = nullptr;
     CandyAndTargetID particleId = Empty;
 
-    // Starts the effect's animation (looping or once); does nothing yet.
-    void showEffect(bool loop) {}
+    // Loads the kind's layout under this node.
+    void initWithKind(int kind);
+    // Plays the layout's timeline from its first frame, looping when `loop`
+    // is set, and lets the emitter run.
+    void showEffect(bool loop);
 
 protected:
     EffectNode() = default;

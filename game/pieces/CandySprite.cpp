@@ -107,6 +107,11 @@ void CandySprite::explodeSelf(bool detached, bool quiet) {
 }
 
 void CandySprite::playExplosionAnimation(bool quiet, std::function<void()> done) {
+    playDeathEffects(quiet, type, std::move(done));
+}
+
+void CandySprite::playDeathEffects(bool quiet, CandyAndTargetID effectId,
+                                   std::function<void()> done) {
     // Where the piece is now: the completion may take it off the board.
     const engine::Node* from = type == MoveOil1 && host && host != this ? host : this;
     const engine::Vec2 effectAt = positionIn(from, board);
@@ -114,7 +119,7 @@ void CandySprite::playExplosionAnimation(bool quiet, std::function<void()> done)
     if (done) done();
     if (quiet || isDropId(type) || !board) return;
     SpawnManager* spawner = SpawnManager::getInstance();
-    if (EffectNode* effect = spawner->spawnCandyExplosionEffect(explosionAnimType, type)) {
+    if (EffectNode* effect = spawner->spawnCandyExplosionEffect(explosionAnimType, effectId)) {
         effect->particleId = type;
         board->showEffect(effect, effectAt, 2.0f, 1.0f, false);
     }
@@ -187,8 +192,8 @@ bool CandySprite::explodeFixtureCandy() {
 }
 
 void CandySprite::onNeighborExplosion(CandySprite*, ExplosionReason) {}
-// The row, column, cross and bomb strikes live in LineStrikes.cpp.
-void CandySprite::explodeByBoosterRubic() {}
+// The row, column, cross and bomb strikes live in LineStrikes.cpp, the
+// rainbow strike in RainbowStrike.cpp.
 
 void CandySprite::convert(CandyAndTargetID id) {
     if (!board || !cell) return;

@@ -62,9 +62,10 @@ public:
     // No piece reacts to this call yet.
     virtual void onNeighborExplosion(CandySprite* neighbor, ExplosionReason reason);
     // Strikes aimed at this piece by boosters and combinations: the cross, the
-    // row, the column and the bomb strike (LineStrikes.cpp); the rainbow strike
-    // does nothing until the rainbow piece has its rules. Line pieces and
-    // bombs hand the booster strikes on to their combinations.
+    // row, the column and the bomb strike (LineStrikes.cpp), and the rainbow
+    // strike on every piece of this piece's colour (RainbowStrike.cpp). Line,
+    // bomb, rainbow and fly pieces hand the booster strikes on to their
+    // combinations.
     virtual void explodeByBoosterHV();
     virtual void explodeByHorizontal();
     virtual void explodeByVertical();
@@ -103,6 +104,12 @@ public:
     // The hit lands on the riding cover: false without one or when the cover
     // does not take it; a cover that takes it loses a layer.
     bool explodeFixtureCandy();
+    // The piece the board values most as a flight's target, drawn among the
+    // best (FlyTargets.h); null when no piece can be aimed at.
+    CandySprite* findMaximumDifficultyCandy();
+    // The first cell at or below (row, col), along the way pieces fall, whose
+    // piece is idle and can take a hit; null when there is none.
+    Cell* getBellowNormalCell(int row, int col);
     // Plays movePath (then endMove); false without a path. `cell` is handed
     // on to the move's end; the flag is not used.
     bool startMove(Cell* cell, bool unused);
@@ -127,6 +134,10 @@ protected:
     // Shows a frame of the sprite-frame cache; a missing frame is logged, since
     // it means the loaded sheets and the picture table disagree.
     void showFrame(const char* name);
+    // The death effects of playExplosionAnimation: runs `done` at once, then,
+    // unless `quiet`, shows the explosion effect of identifier `effectId` and
+    // the glow behind it.
+    void playDeathEffects(bool quiet, CandyAndTargetID effectId, std::function<void()> done);
     // The hit on a layered overlay whose count, with this hit taken, is
     // `layersLeft`: with layers left it stays (showing one layer as `oneLayer`
     // when one is left) and takes the hit; with none it dies as any piece does.

@@ -4,20 +4,33 @@
 
 class CandyList;
 
-// A fly piece (51–56): flies off to a target when it fires.
+// A fly piece (51–56): leaves the board when it goes off and sends its
+// flights, each to the piece the board values most (FlyTargets.h), which it
+// strikes on landing.
 class FlyCandySprite : public CandySprite {
 public:
+    // How many flights it sends; two flies swapped together send three.
+    int flyCount = 1;
+
+    // Scores, leaves the board and launches flyCount flights; false when it
+    // is already exploding.
+    bool explode(ExplosionReason reason, CandyAndTargetID by) override;
+    void explodeByBoosterHV() override;
+    void explodeByBoosterBomb() override;
+    void explodeByBoosterRubic() override;
+
     // Combinations with a swapped partner (this piece was dragged); the pair is
     // this piece then the partner. Their strikes come with the combination code.
     void specialExplodeWithHVCandy(const CandyList& pair) {}
     void specialExplodeWithBombCandy(const CandyList& pair) {}
     void specialExplodeWithRubicCandy(const CandyList& pair) {}
     void specialExplodeWithFlyCandy(const CandyList& pair) {}
-    int flyCount = 1;
 
 protected:
     FlyCandySprite() : CandySprite(PieceClass::Fly) {}
 
 private:
     friend class SpawnManager;
+    // One flight from `from` (board coordinates) to the piece `target`.
+    void launch(CandySprite* target, engine::Vec2 from, bool cloth);
 };

@@ -256,9 +256,11 @@ void CandySprite::shakeCandies(CandyAndTargetID id, int row, int col) {
             const float push = rainbow ? kRainbowPush : steps[d - 1].push;
             const float rebound = rainbow ? kRainbowRebound : 0.5f * push;
             const float t = kRippleTime + (rainbow ? 0 : steps[d - 1].extraTime);
+            // A landing bounce ends first: the ripple returns the piece to
+            // where it is now, which must be its cell, not a point of the bounce.
+            piece->stopLanding();
             const engine::Vec2 p = piece->getPosition();
             const engine::Vec2 away{p.x - origin.x, p.y - origin.y};
-            piece->stopLanding();
             piece->state = Shaking;
             std::vector<engine::FiniteTimeAction*> moves;
             for (int round = 0; round < (rainbow ? 2 : 1); ++round) {

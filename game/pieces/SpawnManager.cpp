@@ -1,5 +1,8 @@
 #include "game/pieces/SpawnManager.h"
 
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/sprites/Label.h"
 #include "engine/sprites/ParticleSystem.h"
 #include "engine/sprites/Sprite.h"
@@ -34,6 +37,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -83,6 +87,13 @@ constexpr const char* kAnimationSpriteFiles[] = {
 constexpr int kAnimationSpriteTypes =
     sizeof(kAnimationSpriteFiles) / sizeof(*kAnimationSpriteFiles);
 
+// Types 9–14 carry a fly of colour 1–6 to its target.
+constexpr AnimationSpriteType kFirstFlightType = 9;
+constexpr AnimationSpriteType kLastFlightType = 14;
+// The fly beats its wings through its four frames while it flies.
+constexpr int kWingFrames = 4;
+constexpr float kWingBeatTime = 0.05f;
+
 bool endsWith(const char* text, const char* suffix) {
     const size_t n = std::strlen(text), m = std::strlen(suffix);
     return n >= m && std::strcmp(text + n - m, suffix) == 0;
@@ -105,6 +116,26 @@ void tuneParticles(engine::Node* layout, const char* child, engine::EmitterMode 
     if (radius > 0) config.startRadius = radius;
     emitter->setConfig(config);
     if (opacity >= 0) emitter->setOpacity(static_cast<uint8_t>(opacity));
+}
+
+std::string wingFrame(int colour, int beat) {
+    char name[64];
+    std::snprintf(name, sizeof name, "images/plist/tex_symbol/candy_6_%d_%d.png", colour, beat);
+    return name;
+}
+
+// The fly itself on its flight layout, beating its wings.
+void addFlyingFly(engine::Node* layout, int colour) {
+    engine::Sprite* fly = engine::Sprite::createWithSpriteFrameName(wingFrame(colour, 0));
+    fly->setName("fly");
+    layout->addChild(fly);
+    std::vector<engine::FiniteTimeAction*> beats;
+    for (int beat = 1; beat <= kWingFrames; ++beat) {
+        beats.push_back(engine::DelayTime::create(kWingBeatTime));
+        const std::string frame = wingFrame(colour, beat % kWingFrames);
+        beats.push_back(engine::CallFunc::create([fly, frame] { fly->setSpriteFrame(frame); }));
+    }
+    fly->runAction(engine::RepeatForever::create(engine::Sequence::create(beats)));
 }
 
 }  // namespace
@@ -339,8 +370,9 @@ engine::Node* SpawnManager::createAnimationSprite(AnimationSpriteType type) {
     engine::Node* layout = createAnimatedLayout(file);
     if (type == 8) {
         tuneParticles(layout, "Particle_1", engine::EmitterMode::Gravity, 0, 0, -1);
-    } else if (type >= 9 && type <= 14) {
+    } else if (type >= kFirstFlightType && type <= kLastFlightType) {
         tuneParticles(layout, "Particle_1", engine::EmitterMode::Gravity, 50, 0, -1);
+        addFlyingFly(layout, type - kFirstFlightType + 1);
     } else if (type == 17) {
         tuneParticles(layout, "glow", engine::EmitterMode::Radius, 20, 30, 130);
     }

@@ -47,6 +47,10 @@ TEST(BoardInvariantsTest, EachBrokenRuleIsNamed) {
         {"the piece at (1, 1) is in state 5", [](Board& b) { b.pieceAt(1, 1)->state = 5; }},
         {"the piece at (0, 2) is drawn away from its cell",
          [](Board& b) { b.pieceAt(0, 2)->setPositionY(b.pieceAt(0, 2)->getPositionY() + 20); }},
+        {"the piece at (1, 2) is hidden", [](Board& b) { b.pieceAt(1, 2)->setVisible(false); }},
+        {"cell (0, 0) is still the target of a flight",
+         [](Board& b) { b.cellAt(0, 0)->flyTarget = true; }},
+        {"flights still under way: 1", [](Board& b) { b.fliesInFlight = 1; }},
         {"a piece of identifier 5 is drawn but stands in no cell",
          [](Board& b) {
              CandySprite* stray = SpawnManager::getInstance()->spawnCandySprite(NormalPurple, &b);

@@ -304,10 +304,10 @@ TEST_F(ExplosionTest, CollectedPiecesCountAtOnceForTheLevelAndOnArrivalForTheBar
     EXPECT_EQ(goalLeft(0), 5);
     EXPECT_EQ(goalLeft(1), -1);  // three in flight for a goal of two
     EXPECT_EQ(play_->bar->targetCounts[1], 2);
-    const CandySprite* flying =
-        board()->flyLayer->getChildren().empty()
-            ? nullptr
-            : dynamic_cast<CandySprite*>(board()->flyLayer->getChildren().back());
+    // The last piece to take off; the death effects play on the same layer.
+    const CandySprite* flying = nullptr;
+    for (engine::Node* node : board()->flyLayer->getChildren())
+        if (auto* piece = dynamic_cast<CandySprite*>(node)) flying = piece;
     ASSERT_NE(flying, nullptr);
     EXPECT_EQ(flying->goalSlot, 1);
     frames(30);  // 0.5 s: landed

@@ -1,0 +1,71 @@
+#include "game/pieces/LayoutCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/ui/LayoutDesc.h"
+
+#include <map>
+#include <optional>
+#include <set>
+
+namespace {
+
+// Parsed files by the full path they were read from, so a changed asset root
+// or search path finds the file it now names; a path that could not be used
+// is retried at every build (it may appear later) but reported only once.
+struct Cache {
+    std::map<std::string, std::optional<engine::LayoutDesc>> byFullPath;
+    std::set<std::string> reported;
+};
+
+Cache& cache() {
+    static Cache instance;
+    return instance;
+}
+
+void reportOnce(const std::string& path, const std::string& line) {
+    if (cache().reported.insert(path).second) engine::Log::error(line);
+}
+
+const engine::LayoutDesc* descOf(const std::string& path) {
+    engine::Files& files = engine::Files::shared();
+    const std::string full = files.fullPath(path);
+    if (full.empty()) {
+        reportOnce(path, "Layout: layout file '" + path + "' not found");
+        return nullptr;
+    }
+    auto& parsed = cache().byFullPath;
+    auto found = parsed.find(full);
+    if (found == parsed.end()) {
+        std::optional<engine::LayoutDesc> desc;
+        engine::LayoutDesc read;
+        std::string error;
+        std::optional<std::string> text = files.readText(full);
+        if (!text)
+            error = "could not be read";
+        else if (engine::parseLayout(*text, read, error))
+            desc = std::move(read);
+        if (!desc) reportOnce(path, "Layout: '" + path + "' " + error);
+        found = parsed.emplace(full, std::move(desc)).first;
+    }
+    return found->second ? &*found->second : nullptr;
+}
+
+}  // namespace
+
+namespace layout_cache {
+
+engine::Layout build(const std::string& path) {
+    const engine::LayoutDesc* desc = descOf(path);
+    if (!desc) return {engine::Node::create(), engine::Timeline::create()};
+    engine::Node* root = engine::LayoutReader::build(*desc);
+    if (root->getName().empty()) root->setName(path);
+    return {root, desc->hasTimeline ? engine::Timeline::create(desc->timeline)
+                                    : engine::Timeline::create()};
+}
+
+bool usable(const std::string& path) {
+    return descOf(path) != nullptr;
+}
+
+}  // namespace layout_cache

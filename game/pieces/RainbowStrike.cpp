@@ -1,0 +1,108 @@
+// The rainbow strike any piece can take (the colour booster), and the rays,
+// glows and marks the rainbow's strikes share.
+#include "game/pieces/RainbowStrike.h"
+
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "game/app/SoundManager.h"
+#include "game/board/Board.h"
+#include "game/board/Cell.h"
+#include "game/hud/EffectNode.h"
+#include "game/level/Math.h"
+#include "game/pieces/CandySprite.h"
+#include "game/pieces/LineStrikes.h"
+#include "game/pieces/SpawnManager.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float kRayLength = 256;  // the ray layout's own length, along x
+constexpr float kBurstSeconds = 1.0f;
+constexpr float kStrikeBusyTime = 1.5f;
+
+}  // namespace
+
+namespace rainbow_strike {
+
+int colourOf(int id) {
+    const bool coloured = inRange(id, 1, 36) || inRange(id, 41, 46) || inRange(id, 51, 56) ||
+                          inRange(id, 61, 66) || inRange(id, 201, 206);
+    return coloured ? colorOf(id) : 0;
+}
+
+void showRays(Board& board, const List<CandySprite*>& pieces) {
+    SpawnManager* spawner = SpawnManager::getInstance();
+    for (int i = 0; i + 1 < pieces.count(); ++i) {
+        const engine::Vec2 a = line_strikes::boardPosition(*pieces[i]);
+        const engine::Vec2 b = line_strikes::boardPosition(*pieces[i + 1]);
+        EffectNode* ray = spawner->spawnEffect(kRayEffect);
+        if (!ray) continue;
+        ray->setAnchorPoint({0.5f, 0.5f});
+        // The ray lies along x: turned a quarter more than the direction from
+        // +y, it spans the two pieces from their midpoint.
+        ray->setRotation(Math::getRotation(a, b) + 90);
+        ray->setScale((b - a).length() / kRayLength, 1.0f);
+        board.showRainBow(ray, (a + b) * 0.5f, kStrikeDelay, 1.0f, true);
+    }
+}
+
+void showGather(Board& board, engine::Vec2 at, float scale) {
+    SpawnManager* spawner = SpawnManager::getInstance();
+    Board* b = &board;
+    board.showEffect(spawner->spawnEffect(kGatherEffect), at, kStrikeDelay, scale, true, [b, at] {
+        b->showEffect(SpawnManager::getInstance()->spawnEffect(kBurstEffect), at, kBurstSeconds,
+                      1.0f, true);
+    });
+}
+
+void showMarked(Board& board, engine::Vec2 at, float scale) {
+    board.showEffect(SpawnManager::getInstance()->spawnEffect(kMarkedPieceEffect), at, kStrikeDelay,
+                     scale, true);
+}
+
+}  // namespace rainbow_strike
+
+// Every piece of this piece's colour goes off 1.5 s from now, this one too.
+void CandySprite::explodeByBoosterRubic() {
+    if (!board) return;
+    Board& b = *board;
+    const int colour = rainbow_strike::colourOf(type);
+    List<CandySprite*> struck;
+    struck.add(this);
+    for (int r = 0; r < b.rows; ++r)
+        for (int c = 0; c < b.cols; ++c) {
+            Cell* target = line_strikes::sweepableCell(b, r, c);
+            CandySprite* piece = target ? target->candy : nullptr;
+            if (!piece || (piece->state != Idle && piece->state != Shaking)) continue;
+            if (rainbow_strike::colourOf(piece->type) == colour) struck.add(piece);
+        }
+    bool cloth = false;
+    for (const CandySprite* piece : struck)
+        if (piece->cell && piece->cell->hasFootCloth) cloth = true;
+
+    SoundManager::playEffectSound(rainbow_strike::kToolSameSound);
+    rainbow_strike::showRays(b, struck);
+    const float unscaled = b.pieceScale > 0 ? 1 / b.pieceScale : 1;
+    rainbow_strike::showGather(b, line_strikes::boardPosition(*this), unscaled);
+    for (int i = 1; i < struck.count(); ++i)
+        rainbow_strike::showMarked(b, line_strikes::boardPosition(*struck[i]), unscaled);
+
+    for (CandySprite* piece : struck) {
+        if (!piece->cell) continue;
+        const int row = piece->cell->row, col = piece->cell->col;
+        Board* owner = &b;
+        // Whatever stands in the cell then is struck; a piece gone meanwhile
+        // takes its delay with it.
+        piece->runAction(engine::Sequence::create({
+            engine::DelayTime::create(rainbow_strike::kStrikeDelay),
+            engine::CallFunc::create([owner, row, col, cloth] {
+                if (CandySprite* now = owner->pieceAt(row, col))
+                    owner->explodeCandy(now, ByRainbow, cloth);
+            }),
+        }));
+        shakeCandies(Rainbow, row, col);
+    }
+    b.busyTime = std::max(b.busyTime, kStrikeBusyTime);
+}

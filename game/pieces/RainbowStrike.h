@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/math/Geometry.h"
+#include "game/board/List.h"
+
+class Board;
+class CandySprite;
+
+// What the rainbow's strikes share: the colour a rainbow sees in a piece, the
+// lightning between the pieces it takes, the glow where it gathers, and its
+// sound and effect kinds.
+namespace rainbow_strike {
+
+constexpr int kToolSameSound = 36;      // "music/sound_tool_same.mp3"
+constexpr int kBurstEffect = 44;        // "effect/efx_rubic_explosing.csb"
+constexpr int kRayEffect = 45;          // "effect/efx_lightening.csb"
+constexpr int kMarkedPieceEffect = 46;  // "effect/efx_rubic_candy_bombing.csb"
+constexpr int kGatherEffect = 47;       // "effect/efx_rubic_bombing.csb"
+// From the rainbow going off to its targets going off.
+constexpr float kStrikeDelay = 1.5f;
+
+// The colour 1–6 of plain, line, bomb, egg, fly, time bomb and add-five
+// pieces; 0 for every other identifier.
+int colourOf(int id);
+// A lightning ray from each piece of `pieces` to the next, in order, for
+// kStrikeDelay.
+void showRays(Board& board, const List<CandySprite*>& pieces);
+// The glow of the rainbow gathering its strike at `at` for kStrikeDelay,
+// scaled by `scale` × the piece scale, then the burst of its going off.
+void showGather(Board& board, engine::Vec2 at, float scale);
+// The mark on a piece the rainbow has taken, for kStrikeDelay.
+void showMarked(Board& board, engine::Vec2 at, float scale);
+
+}  // namespace rainbow_strike
