@@ -17,12 +17,19 @@ namespace {
 
 const std::string kD1 = "images/plist/dialog1/";
 
-// The score ring: a band that the radial progress reveals, gold to pink.
+// The score ring: a band that the radial progress reveals, gold to pink. The
+// goal bar sweeps it counter-clockwise from 12 o'clock and shows 43.5 % of the
+// turn at score 0, up to 85 %; only that arc is drawn, with square ends and
+// from a hair past the start, so an empty score shows an empty ring.
 void drawScoreRing(Canvas& c) {
+    constexpr double kFirstShare = 0.44, kLastShare = 0.85;
     cairo_t* cr = c.cr();
     const double cx = c.width() / 2, cy = c.height() / 2, r = c.width() / 2 - 9;
+    const double top = -M_PI / 2;
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_arc_negative(cr, cx, cy, r, top - 2 * M_PI * kFirstShare, top - 2 * M_PI * kLastShare);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, c.height(), c.width(), 0);
     cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.85, 0.2);
     cairo_pattern_add_color_stop_rgb(p, 0.5, 1.0, 0.55, 0.3);
@@ -32,10 +39,12 @@ void drawScoreRing(Canvas& c) {
     cairo_stroke(cr);
     cairo_pattern_destroy(p);
     cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, r - 3, 0, 2 * M_PI);
+    cairo_arc_negative(cr, cx, cy, r - 3, top - 2 * M_PI * kFirstShare,
+                       top - 2 * M_PI * kLastShare);
     baker::setSource(cr, Rgba{1, 1, 1, 0.55});
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
+    cairo_restore(cr);
 }
 
 void drawRingBack(Canvas& c) {

@@ -9,7 +9,6 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Button.h"
 #include "game/app/GameState.h"
-#include "game/app/GoalBarView.h"
 #include "game/app/LevelEntryScene.h"
 #include "game/app/SoundManager.h"
 #include "game/board/Board.h"
@@ -34,6 +33,9 @@
 #include <cstdlib>
 
 GamePlayScene* GamePlayScene::_instance = nullptr;
+
+static_assert(GamePlayScene::kContinueMoves == TargetBar::kAddedMoves,
+              "a continue gives the moves the goal bar adds");
 
 namespace {
 
@@ -152,11 +154,9 @@ void GamePlayScene::createChilds() {
 
     addBottomBar();
 
-    targetBar = TargetBar::create(level);
+    targetBar = TargetBar::create();
+    targetBar->initWithLevel(level);
     addChildLayout(targetBar, ScaleMode::Fit, {0, 0}, VerticalAnchor::Top, HorizontalAnchor::None,
-                   kZTargetBar);
-    goalBarView = GoalBarView::create(targetBar);
-    addChildLayout(goalBarView, ScaleMode::Fit, {0, 0}, VerticalAnchor::Top, HorizontalAnchor::None,
                    kZTargetBar);
 
     ui::onClick(pauseButton, [this](engine::Widget*) { pauseGame(true); });
@@ -330,9 +330,8 @@ void GamePlayScene::applyAdPolicy(bool won) {
 // ---- continuing after the moves ran out ----
 
 void GamePlayScene::continuePlay() {
-    // The goal bar shows the moves; the level counts them for the end test.
-    targetBar->moves += kContinueMoves;
-    level->movesLeft += kContinueMoves;
+    // The goal bar shows the moves and gives them to the level's end test.
+    targetBar->addMoveCount();
     GameState::_isPaused = false;
     GameState::_isBonusTime = false;
     GameState::_isEnded = false;

@@ -15,7 +15,6 @@ class Scene;
 class Board;
 class GameData;
 class GamePauseDialog;
-class GoalBarView;
 class Level;
 class LevelManager;
 class Popup;
@@ -66,7 +65,6 @@ public:
     GameData* gameData = nullptr;
     Board* board = nullptr;
     TargetBar* targetBar = nullptr;
-    GoalBarView* goalBarView = nullptr;
     engine::RefPtr<GamePauseDialog> pauseDialog;
     engine::Button* pauseButton = nullptr;
 

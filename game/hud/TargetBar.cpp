@@ -1,19 +1,47 @@
 #include "game/hud/TargetBar.h"
 
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/sprites/ProgressTimer.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/Timeline.h"
+#include "game/hud/HudLayout.h"
+#include "game/hud/TargetNode.h"
 #include "game/level/Level.h"
 #include "game/pieces/CandyAndTargetID.h"
+#include "game/ui/UiHelpers.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
-// Goal slots sit 70 apart, centred on their box; a flight aims at the slot's
-// place in the box plus the box's offset on the screen.
-constexpr float kSlotSpacing = 70;
-constexpr engine::Vec2 kSlotBoxOffset{276, 759};
+// The star marks ride an ellipse round the ring: the angle (radians) grows
+// with the mark's threshold against the third, from the ring's lower left
+// round to its right. The share is the single-precision 0.85, widened.
+constexpr double kMarkArc = 3.14;
+constexpr double kMarkShare = TargetBar::kLaterStarShare;
+constexpr double kMarkStartAngle = 2.302666664123535;
 
-// Stars after the first need 85 % of their threshold.
-constexpr float kLaterStarShare = 0.85f;
+constexpr float kLevelScale = 0.5f;
+constexpr float kLongLevelScale = 0.4f;  // three digits and more
+constexpr int kLongLevel = 100;
+
+// The earned star grows, settles, then flies onto its mark.
+constexpr float kStarGrowTime = 0.2f;
+constexpr float kStarGrownScale = 1.0f;
+constexpr float kStarSettleTime = 0.7f;
+constexpr float kStarSettledScale = 0.6f;
+constexpr float kStarFlyTime = 0.5f;
+constexpr float kStarLandedScale = 0.2f;
+constexpr float kStarEffectScale = 5;
+constexpr float kStarEffectTime = 0.5f;
+
+// The uninitialised bar getInstance() made when there was none; released
+// when a real one is constructed.
+TargetBar* gStandIn = nullptr;
 
 bool colourPiece(int id) {
     return inRange(id, 1, 36) || inRange(id, 201, 206);
@@ -25,55 +53,216 @@ TargetBar* TargetBar::_instance = nullptr;
 
 TargetBar::TargetBar() {
     _instance = this;
+    if (TargetBar* standIn = gStandIn) {
+        gStandIn = nullptr;
+        standIn->release();
+    }
 }
 
 TargetBar::~TargetBar() {
+    // Nothing may reach a bar that has gone.
     if (_instance == this) _instance = nullptr;
 }
 
-TargetBar* TargetBar::create(Level* level) {
+TargetBar* TargetBar::getInstance() {
+    if (!_instance) {
+        auto* bar = new TargetBar();
+        bar->init();
+        gStandIn = bar;
+    }
+    return _instance;
+}
+
+TargetBar* TargetBar::create() {
     auto* bar = new TargetBar();
     bar->init();
-    bar->level = level;
-    if (level) {
-        bar->moves = level->moveCount;
-        bar->targetCount = std::min(level->targetCount, kMaxSlots);
-        for (int i = 0; i < bar->targetCount; ++i) {
-            bar->targetIds[i] = level->targets[i].id;
-            bar->targetCounts[i] = level->targets[i].count;
-        }
-        for (int s = 0; s < kStars; ++s) bar->starScores[s] = level->scoreThresholds[s];
-    }
     bar->autorelease();
-    bar->updateScore();
     return bar;
+}
+
+TargetBar* TargetBar::create(Level* level) {
+    TargetBar* bar = create();
+    bar->initWithLevel(level);
+    return bar;
+}
+
+bool TargetBar::initWithLevel(Level* forLevel) {
+    level = forLevel;
+    buildLayout();
+
+    targetCount = level ? std::clamp(level->targetCount, 0, kMaxSlots) : 0;
+    for (int i = 0; i < targetCount; ++i) {
+        TargetNode* node = TargetNode::create();
+        node->targetId = level->targets[i].id;
+        node->count = level->targets[i].count;
+        targetIds[i] = node->targetId;
+        targetCounts[i] = node->count;
+        node->updateState();
+        if (engine::Node* first =
+                targetNodeBox ? targetNodeBox->getChildByName("target1") : nullptr)
+            node->setScale(first->getScaleX(), first->getScaleY());
+        node->setPosition(slotX(i, targetCount), 0);
+        // Without a box the slots still hold the counts, unseen.
+        (targetNodeBox ? targetNodeBox : root)->addChild(node);
+        if (!targetNodeBox) node->setVisible(false);
+        targetNodes[i] = node;
+    }
+
+    moves = level ? level->moveCount : 0;
+    showMoves();
+    for (int s = 0; s < kStars; ++s) starScores[s] = level ? level->scoreThresholds[s] : 0;
+    placeStarMarks();
+    updateScore();
+
+    if (lblLevel) {
+        const int number = level ? level->number : 0;
+        ui::setText(lblLevel, ui::format("%d", number));
+        lblLevel->setScale(number < kLongLevel ? kLevelScale : kLongLevelScale);
+    }
+    return true;
+}
+
+void TargetBar::buildLayout() {
+    root = engine::LayoutReader::load(kLayoutFile);
+    addChild(root);
+    HudLayout parts(root, kLayoutFile);
+    panel = parts.find("panel");
+    lblMoveCount = parts.find("lbl_moveCount");
+    progressBar = parts.find("progressBar");
+    lblScore = parts.find("lbl_score");
+    targetNodeBox = parts.find("targetNodeBox");
+    for (int k = 1; k <= kMaxSlots; ++k)
+        if (engine::Node* placeholder = parts.findIn(targetNodeBox, ui::format("target%d", k)))
+            placeholder->setVisible(false);
+    for (int s = 0; s < kStars; ++s) {
+        starDone[s] = parts.find(ui::format("star_done%d", s + 1));
+        starUndone[s] = parts.find(ui::format("star_undone%d", s + 1));
+    }
+    lblLevel = parts.find("lbl_level");
+    parts.reportMissing("TargetBar");
+
+    if (panel) panel->setLocalZOrder(kZPanel);
+    if (lblMoveCount) lblMoveCount->setLocalZOrder(kZMoves);
+    if (lblScore) lblScore->setLocalZOrder(kZScore);
+    for (int s = 0; s < kStars; ++s) {
+        if (starDone[s]) {
+            starDone[s]->setVisible(false);
+            starDone[s]->setLocalZOrder(kZStarEarned);
+        }
+        if (starUndone[s]) starUndone[s]->setLocalZOrder(kZStarMark);
+    }
+    // The ring stands where the layout's placeholder is; with no placeholder
+    // there is nowhere sensible for it.
+    if (progressBar) {
+        progress =
+            engine::ProgressTimer::create(engine::Sprite::createWithSpriteFrameName(kRingPicture));
+        progress->setType(engine::ProgressType::Radial);
+        progress->setMidpoint({0.5f, 0.5f});
+        progress->setReverseDirection(true);
+        progress->setPercentage(static_cast<float>(kRingStart));
+        progress->setPosition(progressBar->getPosition());
+        root->addChild(progress, kZRing);
+        progressBar->setVisible(false);
+    }
+}
+
+void TargetBar::placeStarMarks() {
+    const engine::Vec2 centre = progressBar ? progressBar->getPosition() : engine::Vec2();
+    const engine::Size ring = progress ? progress->getContentSize() : engine::Size();
+    for (int s = 0; s < kStars; ++s) {
+        if (!starUndone[s]) continue;
+        // A third threshold of 0 has no scale to measure the others by: the
+        // marks then share the ring evenly.
+        const double along = starScores[2] > 0
+                                 ? static_cast<double>(starScores[s]) * kMarkArc / starScores[2]
+                                 : (s + 1) * kMarkArc / kStars;
+        const double angle = along * kMarkShare - kMarkStartAngle;
+        starUndone[s]->setPosition(
+            static_cast<float>(centre.x + std::cos(angle) * ring.width / 2),
+            static_cast<float>(centre.y + std::sin(angle) * ring.height / 2));
+    }
+}
+
+void TargetBar::showMoves() {
+    if (lblMoveCount) ui::setText(lblMoveCount, ui::format("%d", moves));
 }
 
 void TargetBar::notifyMovesStateChanged() {
     if (level) --level->movesLeft;
-    if (moves > 0) --moves;
+    moves = std::max(0, moves - 1);
+    showMoves();
 }
 
 void TargetBar::addMoveCount() {
-    constexpr int kAddedMoves = 5;
     if (level) level->movesLeft += kAddedMoves;
     moves += kAddedMoves;
+    showMoves();
+}
+
+double TargetBar::ringPercentFor(int points) const {
+    const int third = starScores[2];
+    // The ring is full from the third star on, and a third threshold of 0
+    // is reached at once.
+    if (third <= 0 || static_cast<float>(points) >= kLaterStarShare * third) return 85;
+    return points * kRingSpan / third + kRingStart;
 }
 
 void TargetBar::updateScore() {
+    if (lblScore) ui::setText(lblScore, ui::format("%d", score));
     const float points = static_cast<float>(score);
     auto gain = [this](int star) {
         starsGained = star;
+        showStarGainAnim(star - 1);
         if (level) level->stars = star;
     };
     if (starsGained == 0 && score >= starScores[0]) gain(1);
     if (starsGained == 1 && points >= kLaterStarShare * starScores[1]) gain(2);
     if (starsGained == 2 && points >= kLaterStarShare * starScores[2]) gain(3);
+    if (progress) progress->setPercentage(static_cast<float>(ringPercentFor(score)));
+}
+
+void TargetBar::showStarGainAnim(int index) {
+    if (index < 0 || index >= kStars || !starDone[index]) return;
+    engine::Node* star = starDone[index];
+    engine::Node* mark = starUndone[index];
+    engine::Vec2 landing = star->getPosition();
+    if (mark && mark->getParent() && star->getParent())
+        landing = star->getParent()->convertToNodeSpace(
+            mark->getParent()->convertToWorldSpace(mark->getPosition()));
+    star->setVisible(true);
+    star->runAction(engine::Sequence::create({
+        engine::ScaleTo::create(kStarGrowTime, kStarGrownScale),
+        engine::ScaleTo::create(kStarSettleTime, kStarSettledScale),
+        engine::Spawn::create({engine::MoveTo::create(kStarFlyTime, landing),
+                               engine::ScaleTo::create(kStarFlyTime, kStarLandedScale)}),
+        engine::CallFunc::create([mark] {
+            if (!mark) return;
+            engine::Layout effect = engine::LayoutReader::loadWithTimeline(kStarEffectFile);
+            engine::Node* burst = effect.root.get();
+            burst->setScale(burst->getScaleX() * kStarEffectScale,
+                            burst->getScaleY() * kStarEffectScale);
+            const engine::Size size = mark->getContentSize();
+            burst->setPosition(size.width / 2, size.height / 2);
+            mark->addChild(burst);
+            burst->runAction(effect.timeline.get());
+            effect.timeline->gotoFrameAndPlay(0, false);
+            burst->runAction(engine::Sequence::create(
+                {engine::DelayTime::create(kStarEffectTime), engine::RemoveSelf::create()}));
+        }),
+    }));
 }
 
 void TargetBar::notifyTargetStateChanged(int slot) {
-    if (slot < 0 || slot >= targetCount) return;
+    if (!validSlot(slot)) return;
     targetCounts[slot] = std::max(0, targetCounts[slot] - 1);
+    if (targetNodes[slot]) targetNodes[slot]->setCount(targetCounts[slot]);
+}
+
+void TargetBar::notifyTargetIncreased(int slot) {
+    if (!validSlot(slot)) return;
+    if (level) ++level->remainingTargets[slot].count;
+    targetCounts[slot] = std::max(0, targetCounts[slot] + 1);
+    if (targetNodes[slot]) targetNodes[slot]->setCount(targetCounts[slot]);
 }
 
 bool TargetBar::goalAccepts(int goal, int id) {
@@ -125,6 +314,8 @@ int TargetBar::getMaximumNormalType() const {
 }
 
 engine::Vec2 TargetBar::slotTarget(int slot) const {
-    const float x = kSlotSpacing * slot - kSlotSpacing / 2 * (targetCount - 1);
-    return engine::Vec2(x, 0) + kSlotBoxOffset;
+    const TargetNode* node = validSlot(slot) ? targetNodes[slot] : nullptr;
+    if (node && targetNodeBox && node->getParent() == targetNodeBox)
+        return targetNodeBox->convertToWorldSpace(node->getPosition());
+    return engine::Vec2(slotX(slot, targetCount), 0) + kSlotBoxOffset;
 }

@@ -1,45 +1,104 @@
 #pragma once
 
-#include "engine/scene/Node.h"
+#include "engine/math/Geometry.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+class ProgressTimer;
+}
 
 class Level;
+class TargetNode;
 
-// The goal bar above the board: goals, moves, score and stars. This stand-in
-// keeps the numbers the board needs — moves, the running score with the stars
-// it earns, and the displayed count of each goal with the rule that decides
-// which goal a dying piece counts for — without the layout that shows them.
-// The most recently built bar is the instance.
-class TargetBar : public engine::Node {
+// The goal bar across the top of the game scene: the level number, the moves
+// left, the score on a ring with three star marks, and up to three goal slots
+// with the count still to collect. It keeps the play's running score and the
+// stars gained, and shows the goal and move counting; every part of the game
+// reaches it through getInstance(). Owns its layout's nodes, the ring and the
+// goal slots. The most recently constructed bar is the instance.
+class TargetBar : public engine::Layer {
 public:
     static constexpr int kMaxSlots = 3;
     static constexpr int kStars = 3;
+    static constexpr const char* kLayoutFile = "dialog/TargetBar.csb";
+    static constexpr const char* kRingPicture = "images/plist/dialog1/panel_up_bar1.png";
+    static constexpr const char* kStarEffectFile = "effect/efx_particle_star_win.csb";
+    static constexpr int kAddedMoves = 5;
+    // The ring covers 43.5 % at score 0 and 85 % once the third star is in.
+    static constexpr double kRingStart = 43.5;
+    static constexpr double kRingSpan = 41.5;
+    // Stars after the first need this share of their threshold.
+    static constexpr float kLaterStarShare = 0.85f;
+    // Goal slots sit this far apart, centred on their box.
+    static constexpr float kSlotSpacing = 70;
+    // Where a collected piece flies when the layout has no slot to show: the
+    // slot box's place on the design screen.
+    static constexpr engine::Vec2 kSlotBoxOffset{276, 759};
 
+    static constexpr int kZPanel = 2;
+    static constexpr int kZMoves = 3;
+    static constexpr int kZRing = 4;
+    static constexpr int kZScore = 5;
+    static constexpr int kZStarMark = 100;
+    static constexpr int kZStarEarned = 101;
+
+    // Cleared when that bar goes; read it directly where a missing bar must
+    // not be made.
     static TargetBar* _instance;
-    static TargetBar* getInstance() { return _instance; }
+    // The current bar; with none, a new uninitialised one (kept until the next
+    // bar replaces it), so callers never meet a null bar.
+    static TargetBar* getInstance();
 
-    // Autoreleased; takes the level's move count, goals and star thresholds.
+    // Autoreleased and uninitialised.
+    static TargetBar* create();
+    // Autoreleased and initialised with `level`.
     static TargetBar* create(Level* level);
 
+    // Builds the display for `level`, which must outlive the bar. A missing
+    // layout or picture costs a log line; the numbers are kept all the same.
+    bool initWithLevel(Level* level);
+
     Level* level = nullptr;
-    int moves = 0;
+    TargetNode* targetNodes[kMaxSlots] = {};
     int targetCount = 0;
+    // The goal of each slot, as the level gives it.
     int targetIds[kMaxSlots] = {};
     // The counts shown: they drop when a collected piece reaches the bar.
     int targetCounts[kMaxSlots] = {};
+    // The moves shown, never below 0.
+    int moves = 0;
     int score = 0;
     int starsGained = 0;
     int starScores[kStars] = {};
 
-    // One move is used: the level's moves left drop by one, the shown moves too
-    // but not below 0.
+    // The named parts of the layout; null where it has none.
+    engine::Node* root = nullptr;
+    engine::Node* panel = nullptr;
+    engine::Node* lblMoveCount = nullptr;
+    engine::Node* progressBar = nullptr;
+    engine::Node* lblScore = nullptr;
+    engine::Node* targetNodeBox = nullptr;
+    engine::Node* lblLevel = nullptr;
+    engine::Node* starDone[kStars] = {};
+    engine::Node* starUndone[kStars] = {};
+    engine::ProgressTimer* progress = nullptr;
+
+    // One move is used: the level's moves left drop by one (without bound),
+    // the shown moves too but not below 0.
     void notifyMovesStateChanged();
     // Five moves are added (the add-five piece, continuing after running out).
     void addMoveCount();
-    // Awards the stars the score has reached; scorers call it after adding.
+    // Shows the score, awards the stars it has reached and moves the ring;
+    // scorers call it right after adding to `score`.
     void updateScore();
+    // The earned-star animation of star `index` (0–2).
+    void showStarGainAnim(int index);
     // A collected piece of goal slot `slot` has arrived: its shown count drops
     // by one, never below 0.
     void notifyTargetStateChanged(int slot);
+    // One more item of goal slot `slot` is needed (chocolate spreading).
+    void notifyTargetIncreased(int slot);
+
     // The first slot, in order, whose shown count is above 0 and whose goal
     // takes a piece of identifier `id`; −1 when none does.
     int acceptingSlot(int id) const;
@@ -49,13 +108,24 @@ public:
     // The plain-colour goal (1–6) with the most left to collect, the earlier
     // slot on a tie; 0 when there is none.
     int getMaximumNormalType() const;
-    // The world point a collected piece of slot `slot` flies to.
+    // The world point a collected piece of slot `slot` flies to: the slot's
+    // own place on the screen.
     engine::Vec2 slotTarget(int slot) const;
+    // The ring's percentage for a score against the bar's thresholds.
+    double ringPercentFor(int points) const;
 
     // Whether goal `goal` takes a piece of identifier `id` when dying.
     static bool goalAccepts(int goal, int id);
+    // Where goal slot i of n stands in its box (x; y is 0).
+    static float slotX(int i, int n) { return kSlotSpacing * i - kSlotSpacing / 2 * (n - 1); }
 
 protected:
     TargetBar();
     ~TargetBar() override;
+
+private:
+    void buildLayout();
+    void placeStarMarks();
+    void showMoves();
+    bool validSlot(int slot) const { return slot >= 0 && slot < targetCount; }
 };

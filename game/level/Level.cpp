@@ -243,8 +243,10 @@ bool Level::isSuccess() const {
 }
 
 bool Level::isEnded() const {
-    // The goal bar shows the moves left; before it exists the level's own count stands in.
-    const TargetBar* bar = TargetBar::getInstance();
-    const int moves = bar ? bar->moves : movesLeft;
+    // The goal bar showing this level has the moves left; without one the
+    // level's own count stands in (read the instance: asking for it would
+    // make a bar of no level).
+    const TargetBar* bar = TargetBar::_instance;
+    const int moves = bar && bar->level == this ? bar->moves : movesLeft;
     return moves < 1 || ended;
 }

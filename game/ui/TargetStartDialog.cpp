@@ -4,6 +4,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/ui/Timeline.h"
+#include "game/hud/TargetNode.h"
 #include "game/level/Level.h"
 #include "game/ui/UiHelpers.h"
 
@@ -35,7 +36,7 @@ bool TargetStartDialog::initWithLevel(Level* level) {
         const LevelTarget& target = level->targets[i];
         engine::Node* node =
             targetNodeFactory ? targetNodeFactory(target.id, target.count) : nullptr;
-        if (!node) node = engine::Node::create();
+        if (!node) node = TargetNode::create(target.id, target.count);
         if (first) node->setScale(first->getScaleX(), first->getScaleY());
         node->setPosition(targetX(i, n), 0);
         targetNodeBox->addChild(node);

@@ -19,8 +19,8 @@ public:
     static constexpr float kPause = 0.3f;  // before the animation and after it
     static constexpr float kTargetSpacing = 80;
 
-    // Builds the node that shows one goal (the goal bar's goal slot); set by
-    // the goal bar's code. Without it each goal gets an empty node.
+    // Builds the node that shows one goal in place of the goal bar's goal
+    // slot (TargetNode), which each goal gets when this is unset or gives null.
     static std::function<engine::Node*(int id, int count)> targetNodeFactory;
 
     // The goals are read at once; `level` need not outlive the call.

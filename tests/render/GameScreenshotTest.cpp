@@ -11,7 +11,6 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/GamePlayScene.h"
 #include "game/app/GameState.h"
-#include "game/app/GoalBarView.h"
 #include "game/app/ScriptedMoves.h"
 #include "game/board/Board.h"
 #include "game/hud/TargetBar.h"

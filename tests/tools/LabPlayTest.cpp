@@ -6,6 +6,7 @@
 #include <rapidjson/document.h>
 
 #include <stdlib.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -160,6 +161,65 @@ TEST(LabPlayTest, TheSameSeedAndActionsGiveTheSameStateAndTraceShowsEachStep) {
     EXPECT_EQ(last["score"], a.json["score"]);
     EXPECT_EQ(a.json["steps"][0]["movesLeft"].GetInt(), 19);
     EXPECT_EQ(last["movesLeft"].GetInt(), 19);  // a single tap is no move
+}
+
+// What the goal bar shows after each action: its labels and stars agree with
+// the play's numbers, and a goal's count catches up with the level's own once
+// the collected pieces have landed on the bar. They fly for 0.5 s: the reds of
+// the first move have landed when the second, in rows the first leaves alone,
+// is over; its purples are still on their way.
+TEST(LabPlayTest, TheTraceShowsWhatTheGoalBarShowsAfterEachAction) {
+    const char* board =
+        "B Y G P\n"
+        "R R G R\n"
+        "P P Y P\n"
+        "B G P G\n";
+    struct Case {
+        const char* name;
+        int reds;
+        int scores[3];
+        int stars;  // at the end
+    };
+    const Case cases[] = {
+        {"reds left", 5, {100000, 200000, 300000}, 0},
+        {"reds reached, two stars", 3, {100, 150, 100000}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextBoardOptions options = goal(NormalRed, c.reds);
+        options.targets[1] = {NormalPurple, 20};
+        std::copy(c.scores, c.scores + 3, options.scores);
+        Catalogue cat({{board, options}});
+        const LabRun run = play({"--levels", cat.path(), "--level", "1", "--seed", "5", "--swap",
+                                 "1,2,right", "--swap", "2,2,down", "--trace"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_FALSE(run.json.HasParseError()) << run.out;
+        ASSERT_EQ(run.json["steps"].Size(), 2u);
+        const rapidjson::Value* states[] = {&run.json["steps"][0], &run.json["steps"][1],
+                                            &run.json};
+        for (const rapidjson::Value* s : states) {
+            const rapidjson::Value& bar = (*s)["bar"];
+            EXPECT_EQ(bar["moves"].GetInt(), (*s)["movesLeft"].GetInt());
+            EXPECT_EQ(bar["score"].GetInt(), (*s)["score"].GetInt());
+            EXPECT_EQ(bar["stars"].GetInt(), (*s)["stars"].GetInt());
+            ASSERT_EQ(bar["goals"].Size(), 2u);
+            for (int g = 0; g < 2; ++g) {
+                EXPECT_EQ(bar["goals"][g]["id"].GetInt(), (*s)["goals"][g]["id"].GetInt());
+                EXPECT_GE(bar["goals"][g]["shown"].GetInt(),
+                          (*s)["goals"][g]["remaining"].GetInt());
+            }
+        }
+        const rapidjson::Value& last = run.json["bar"];
+        EXPECT_EQ(last["moves"].GetInt(), 18);
+        EXPECT_EQ(last["stars"].GetInt(), c.stars);
+        const int reds = run.json["goals"][0]["remaining"].GetInt();
+        EXPECT_LE(reds, c.reds - 3);
+        EXPECT_EQ(last["goals"][0]["shown"].GetInt(), reds);
+        EXPECT_EQ(last["goals"][0]["done"].GetBool(), reds == 0);
+        // Four in a row: three go, the fourth becomes a line piece.
+        EXPECT_LE(run.json["goals"][1]["remaining"].GetInt(), 20 - 3);
+        EXPECT_FALSE(last["goals"][1]["done"].GetBool());
+    }
 }
 
 TEST(LabPlayTest, TwoTapsInARowOnALinePieceAreADoubleTap) {

@@ -6,10 +6,12 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessHarness.h"
+#include "engine/ui/TextBMFont.h"
 #include "game/app/GameState.h"
 #include "game/board/Board.h"
 #include "game/board/Cell.h"
 #include "game/hud/TargetBar.h"
+#include "game/hud/TargetNode.h"
 #include "game/level/Level.h"
 #include "game/pieces/CandySprite.h"
 #include "game/pieces/SpawnManager.h"
@@ -27,6 +29,33 @@ namespace {
 
 // A drag of this share of a cell is taken as a swap by the touch handler.
 constexpr float kDragShare = 0.6f;
+
+// The number a label of the goal bar reads; `own` when there is no label.
+int shownNumber(const engine::Node* label, int own) {
+    const auto* text = dynamic_cast<const engine::TextBMFont*>(label);
+    return text ? std::atoi(text->getString().c_str()) : own;
+}
+
+LabBarView viewOf(const TargetBar& bar) {
+    LabBarView view;
+    view.moves = shownNumber(bar.lblMoveCount, bar.moves);
+    view.score = shownNumber(bar.lblScore, bar.score);
+    for (int s = 0; s < TargetBar::kStars; ++s)
+        view.stars += bar.starDone[s] ? bar.starDone[s]->isVisible() : bar.starsGained > s;
+    for (int i = 0; i < bar.targetCount; ++i) {
+        const TargetNode* slot = bar.targetNodes[i];
+        LabBarView::Goal goal;
+        goal.id = bar.targetIds[i];
+        const engine::Node* count = slot ? slot->lblCount : nullptr;
+        goal.shown = !count               ? bar.targetCounts[i]
+                     : count->isVisible() ? shownNumber(count, bar.targetCounts[i])
+                                          : 0;
+        const engine::Node* tick = slot ? slot->markDone : nullptr;
+        goal.done = tick ? tick->isVisible() : bar.targetCounts[i] == 0;
+        view.goals.push_back(goal);
+    }
+    return view;
+}
 
 // While it lives the engine's log lines are counted instead of echoed (a
 // headless play has no pictures, and every piece would say so), unless
@@ -233,6 +262,7 @@ LabState LabSession::capture() const {
             s.cloth.push_back(cell->hasFootCloth ? 1 : 0);
         }
     }
+    s.bar = viewOf(bar);
     return s;
 }
 

@@ -10,6 +10,21 @@ class Board;
 class Level;
 class TargetBar;
 
+// What the goal bar shows: the numbers its labels read (the bar's own where
+// its layout has no such label), the earned stars on show and, per goal slot,
+// the count on it (0 once hidden) and whether its tick shows.
+struct LabBarView {
+    struct Goal {
+        int id = 0;
+        int shown = 0;
+        bool done = false;
+    };
+    int moves = 0;
+    int score = 0;
+    int stars = 0;
+    std::vector<Goal> goals;
+};
+
 // The numbers a level designer reads off a play.
 struct LabState {
     const char* result = "playing";
@@ -19,6 +34,7 @@ struct LabState {
     std::vector<std::pair<int, int>> goals;  // id, remaining
     int rows = 0, cols = 0;
     std::vector<int> pieces, jelly, lock, oil, cover, cloth;
+    LabBarView bar;
 };
 
 // A whole decimal number within [lo, hi] from a command-line value; false for

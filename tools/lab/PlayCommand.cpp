@@ -97,6 +97,28 @@ void writeStateFields(JsonWriter& w, const LabState& s, int level, unsigned seed
     writeGrid(w, "oil", s.oil, s.rows, s.cols);
     writeGrid(w, "cover", s.cover, s.rows, s.cols);
     writeGrid(w, "cloth", s.cloth, s.rows, s.cols);
+    w.Key("bar");
+    w.StartObject();
+    w.Key("moves");
+    w.Int(s.bar.moves);
+    w.Key("score");
+    w.Int(s.bar.score);
+    w.Key("stars");
+    w.Int(s.bar.stars);
+    w.Key("goals");
+    w.StartArray();
+    for (const LabBarView::Goal& g : s.bar.goals) {
+        w.StartObject();
+        w.Key("id");
+        w.Int(g.id);
+        w.Key("shown");
+        w.Int(g.shown);
+        w.Key("done");
+        w.Bool(g.done);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
 }
 
 }  // namespace
