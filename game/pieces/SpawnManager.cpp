@@ -92,6 +92,7 @@ constexpr AnimationSpriteType kFirstFlightType = 9;
 constexpr AnimationSpriteType kLastFlightType = 14;
 // The fly beats its wings through its four frames while it flies.
 constexpr int kWingFrames = 4;
+constexpr const char* kWingFramePrefix = "images/plist/tex_symbol/candy_6_";
 constexpr float kWingBeatTime = 0.05f;
 
 bool endsWith(const char* text, const char* suffix) {
@@ -118,10 +119,11 @@ void tuneParticles(engine::Node* layout, const char* child, engine::EmitterMode 
     if (opacity >= 0) emitter->setOpacity(static_cast<uint8_t>(opacity));
 }
 
+// Frame `beat` (0–3) of the fly of colour 1–6: ".../candy_6_<colour>_<beat>.png",
+// frames the asset manifest lists.
 std::string wingFrame(int colour, int beat) {
-    char name[64];
-    std::snprintf(name, sizeof name, "images/plist/tex_symbol/candy_6_%d_%d.png", colour, beat);
-    return name;
+    return std::string(kWingFramePrefix) + std::to_string(colour) + "_" + std::to_string(beat) +
+           ".png";
 }
 
 // The fly itself on its flight layout, beating its wings.

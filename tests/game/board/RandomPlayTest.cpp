@@ -102,21 +102,23 @@ private:
     std::string colour() { return kColours[between(0, 5)]; }
     std::string pieceToken() {
         const double roll = uniform();
-        if (roll < 0.70) return "?";
-        if (roll < 0.76) return colour();
-        if (roll < 0.79) return colour() + (chance(0.5) ? "-" : "|");
-        if (roll < 0.81) return colour() + "*";
-        if (roll < 0.82) return colour() + "f";
+        if (roll < 0.68) return "?";
+        if (roll < 0.74) return colour();
+        if (roll < 0.77) return colour() + (chance(0.5) ? "-" : "|");
+        if (roll < 0.79) return colour() + "*";
+        // Flies, rainbows and add-five pieces are met more often: their
+        // flights, delayed lists and staged pieces outlive the move.
+        if (roll < 0.81) return colour() + "f";
         if (roll < 0.83) return "@";
         if (roll < 0.84) return colour() + "e";
-        if (roll < 0.85) return colour() + "+";
-        if (roll < 0.86) return colour() + "t:v9";
-        if (roll < 0.88) return "s" + std::to_string(between(1, 3));
-        if (roll < 0.89) return "h" + std::to_string(between(1, 2));
-        if (roll < 0.91) return "m" + std::to_string(between(1, 2));
-        if (roll < 0.92) return "c1";
-        if (roll < 0.93) return "d1";
-        if (roll < 0.94) return "so";
+        if (roll < 0.86) return colour() + "+";
+        if (roll < 0.87) return colour() + "t:v9";
+        if (roll < 0.89) return "s" + std::to_string(between(1, 3));
+        if (roll < 0.90) return "h" + std::to_string(between(1, 2));
+        if (roll < 0.92) return "m" + std::to_string(between(1, 2));
+        if (roll < 0.93) return "c1";
+        if (roll < 0.94) return "d1";
+        if (roll < 0.95) return "so";
         return ".";
     }
 

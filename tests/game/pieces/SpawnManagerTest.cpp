@@ -3,7 +3,12 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/sprites/Label.h"
+#include "engine/sprites/SpriteFrame.h"
+#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/testing/HeadlessHarness.h"
 #include "game/hud/EffectNode.h"
 #include "game/pieces/AddFiveCandySprite.h"
 #include "game/pieces/BearCandySprite.h"
@@ -512,6 +517,38 @@ TEST_F(PiecesTest, AnimationSpritesByType) {
         EXPECT_EQ(node->getParent(), nullptr);
     }
     for (int type = 1; type <= 19; ++type) EXPECT_NE(spawner->createAnimationSprite(type), nullptr);
+    engine::AutoreleasePool::current().drain();
+}
+
+// The flying sprites of the fly pieces carry the fly of their colour,
+// beating its wings through its frames.
+TEST_F(PiecesTest, AFlightSpriteShowsTheFlyOfItsColour) {
+    engine::HeadlessHarness harness;
+    SpawnManager* spawner = SpawnManager::getInstance();
+    for (int colour = 1; colour <= 6; ++colour) {
+        SCOPED_TRACE(colour);
+        const std::string frame0 =
+            "images/plist/tex_symbol/candy_6_" + std::to_string(colour) + "_0.png";
+        const std::string frame1 =
+            "images/plist/tex_symbol/candy_6_" + std::to_string(colour) + "_1.png";
+        engine::SpriteFrameCache::shared().addSpriteFrame(
+            engine::SpriteFrame::create("test-sheet.png", engine::Rect(0, 0, 128, 128), false, {},
+                                        engine::Size(128, 128)),
+            frame1);
+        engine::RefPtr<engine::Node> flight = spawner->createAnimationSprite(8 + colour);
+        auto* fly = dynamic_cast<engine::Sprite*>(flight->getChildByName("fly"));
+        ASSERT_NE(fly, nullptr);
+        EXPECT_EQ(fly->getPictureName(), frame0);
+        EXPECT_EQ(fly->getPictureName(), szCandySpriteNames[FlyRed - 1 + colour]);
+        auto* scene = engine::Scene::create();
+        scene->addChild(flight.get());
+        engine::Director::getInstance().runWithScene(scene);
+        harness.runFrames(4);  // past the first beat
+        EXPECT_EQ(fly->getPictureName(), frame1);
+        engine::Director::getInstance().reset();
+    }
+    // Other decorations carry no fly.
+    EXPECT_EQ(spawner->createAnimationSprite(8)->getChildByName("fly"), nullptr);
     engine::AutoreleasePool::current().drain();
 }
 

@@ -1,0 +1,201 @@
+// Board effects: the layouts of the effect kinds that have one, and the three
+// board operations that place an effect, play it and give it back.
+#include "game/hud/EffectNode.h"
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/sprites/Sprite.h"
+#include "game/board/Board.h"
+#include "game/pieces/LayoutCache.h"
+#include "game/pieces/SpawnManager.h"
+#include "game/support/GameTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using game_test::PlayFixture;
+
+constexpr float kFrame = engine::HeadlessHarness::kFrame;
+
+// The authored layouts of the source tree on the search path while it lives.
+class SourceLayouts {
+public:
+    SourceLayouts() : before_(engine::Files::shared().searchPaths()) {
+        folder_ = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / ".." /
+                  "assets" / "files";
+        engine::Files::shared().addSearchPath(folder_.lexically_normal().string(), true);
+    }
+    ~SourceLayouts() { engine::Files::shared().setSearchPaths(before_); }
+    bool found() const { return std::filesystem::is_directory(folder_ / "effect"); }
+
+private:
+    std::filesystem::path folder_;
+    std::vector<std::string> before_;
+};
+
+struct KindCase {
+    int kind;
+    const char* file;
+    const char* child;  // a part the layout must have
+    int frames;         // the timeline's length
+};
+
+const KindCase kKinds[] = {
+    {44, "effect/efx_rubic_explosing.csb", "flash", 36},
+    {45, "effect/efx_lightening.csb", "bolt", 12},
+    {46, "effect/efx_rubic_candy_bombing.csb", "ring", 90},
+    {47, "effect/efx_rubic_bombing.csb", "ring", 90},
+};
+
+class EffectKindTest : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(EffectKindTest, LoadsItsLayoutAndPlaysItsTimeline) {
+    const KindCase& c = GetParam();
+    SourceLayouts layouts;
+    ASSERT_TRUE(layouts.found());
+    ASSERT_TRUE(layout_cache::usable(c.file)) << c.file;
+    EXPECT_STREQ(EffectNode::layoutOf(c.kind), c.file);
+    engine::RefPtr<EffectNode> effect = EffectNode::create(c.kind);
+    ASSERT_NE(effect->content, nullptr);
+    EXPECT_EQ(effect->content->getParent(), effect.get());
+    auto* part = dynamic_cast<engine::Sprite*>(effect->content->findDescendantByName(c.child));
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->getPictureName().rfind("images/plist/tex_effect/", 0), 0u);
+    ASSERT_TRUE(effect->timeline);
+    EXPECT_EQ(effect->timeline->getDuration(), c.frames);
+    EXPECT_FALSE(effect->timeline->isPlaying());
+    effect->showEffect(c.kind == 45);
+    EXPECT_TRUE(effect->timeline->isPlaying());
+    EXPECT_EQ(effect->timeline->isLooping(), c.kind == 45);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EffectKindTest, ::testing::ValuesIn(kKinds),
+                         [](const auto& info) { return std::to_string(info.param.kind); });
+
+TEST(EffectNodeTest, AKindWithoutALayoutYetIsAnEmptyNode) {
+    EXPECT_EQ(EffectNode::layoutOf(1), nullptr);
+    engine::RefPtr<EffectNode> effect = EffectNode::create(1);
+    EXPECT_EQ(effect->content, nullptr);
+    EXPECT_EQ(effect->getChildrenCount(), 0u);
+    effect->showEffect(false);  // plays nothing
+}
+
+TEST(LayoutCacheTest, AnUnusableFileIsReportedOnceAndBuildsEmptyNodes) {
+    game_test::TempAssets assets;
+    assets.write("effect/test_broken.csb", "{\"format\": \"sweetfall-layout\", ");
+    engine::LogCapture log;
+    for (const char* file : {"effect/test_missing.csb", "effect/test_broken.csb"}) {
+        for (int i = 0; i < 3; ++i) {
+            engine::Layout layout = layout_cache::build(file);
+            ASSERT_TRUE(layout.root);
+            EXPECT_EQ(layout.root->getChildrenCount(), 0u);
+            EXPECT_FALSE(layout_cache::usable(file));
+        }
+        EXPECT_EQ(log.count(file), 1u) << file;
+    }
+}
+
+// ---- placing effects on the board ----
+
+class BoardEffectsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        play_ = std::make_unique<PlayFixture>("R G B\nY B P\n");
+        ASSERT_TRUE(play_->ready);
+    }
+    Board* board() const { return play_->board(); }
+    void frames(int n) { play_->frames(n); }
+    int pooled(int kind) const { return SpawnManager::getInstance()->effectPoolCount(kind); }
+    // An effect out of its pool, holding the pool's reference alone.
+    EffectNode* take(int kind) {
+        SpawnManager* spawner = SpawnManager::getInstance();
+        if (pooled(kind) == 0) spawner->effectPools[kind].add(spawner->createEffect(kind, true));
+        engine::AutoreleasePool::current().drain();
+        return spawner->spawnEffect(kind);
+    }
+
+    std::unique_ptr<PlayFixture> play_;
+};
+
+struct PlaceCase {
+    const char* name;
+    void (Board::*show)(EffectNode*, engine::Vec2, float, float, bool, std::function<void()>);
+    bool below;     // on the effect layer, under the pieces
+    bool ownScale;  // keeps the scale it was given
+    bool loops;
+};
+
+const PlaceCase kPlaces[] = {
+    {"ShowEffect", &Board::showEffect, false, false, false},
+    {"ShowBright", &Board::showBright, true, false, false},
+    {"ShowRainBow", &Board::showRainBow, false, true, true},
+};
+
+class PlaceEffectTest : public BoardEffectsTest, public ::testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(PlaceEffectTest, ShowsForItsTimeThenGoesBackToItsPool) {
+    const PlaceCase& c = GetParam();
+    SourceLayouts layouts;
+    SpawnManager* spawner = SpawnManager::getInstance();
+    EffectNode* effect = take(45);
+    const int before = pooled(45) + 1;
+    effect->setScale(0.5f);
+    bool done = false;
+    (board()->*c.show)(effect, {10, 20}, 0.5f, 2.0f, true, [&done] { done = true; });
+    EXPECT_EQ(effect->getParent(), c.below ? board()->effectLayer : board()->flyLayer);
+    EXPECT_EQ(effect->getPosition(), engine::Vec2(10, 20));
+    EXPECT_TRUE(effect->isVisible());
+    EXPECT_FLOAT_EQ(effect->getScaleX(), c.ownScale ? 0.5f : 2.0f * board()->pieceScale);
+    ASSERT_TRUE(effect->timeline);
+    EXPECT_EQ(effect->timeline->isLooping(), c.loops);
+    frames(29);
+    EXPECT_FALSE(done);
+    EXPECT_NE(effect->getParent(), nullptr);
+    frames(2);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(effect->getParent(), nullptr);
+    EXPECT_FALSE(effect->isVisible());
+    EXPECT_EQ(pooled(45), before);  // taken and given back
+    EXPECT_EQ(spawner->effectPools[45][pooled(45) - 1], effect);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, PlaceEffectTest, ::testing::ValuesIn(kPlaces),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BoardEffectsTest, AnEffectNotPooledIsLetGo) {
+    EffectNode* effect = take(44);
+    const int before = pooled(44);
+    engine::RefPtr<EffectNode> watch = effect;  // to see it after the board lets go
+    board()->showEffect(effect, {0, 0}, 0.2f, 1.0f, false);
+    EXPECT_EQ(watch->getReferenceCount(), 2u);  // the layer's and ours
+    frames(13);
+    EXPECT_EQ(watch->getParent(), nullptr);
+    EXPECT_EQ(watch->getReferenceCount(), 1u);  // only ours: the board let go
+    EXPECT_EQ(pooled(44), before);
+}
+
+TEST_F(BoardEffectsTest, ANullEffectIsNothing) {
+    bool done = false;
+    board()->showEffect(nullptr, {0, 0}, 0.1f, 1.0f, true, [&done] { done = true; });
+    board()->showRainBow(nullptr, {0, 0}, 0.1f, 1.0f, true, [&done] { done = true; });
+    frames(10);
+    EXPECT_FALSE(done);
+}
+
+// A board torn down while an effect plays takes the effect with it.
+TEST_F(BoardEffectsTest, AnEffectOnABoardThatGoesIsFreedWithIt) {
+    engine::RefPtr<EffectNode> watch = take(46);
+    board()->showEffect(watch.get(), {0, 0}, 5.0f, 1.0f, true);
+    EXPECT_EQ(watch->getReferenceCount(), 2u);
+    play_.reset();
+    EXPECT_EQ(watch->getReferenceCount(), 1u);
+}
+
+}  // namespace
