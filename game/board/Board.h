@@ -378,8 +378,9 @@ private:
     void placeBear(Cell* cell);
     void decorateCell(Cell* cell);
     void takeTutorialMaskDown();
-    void placeEffect(engine::Node* layer, EffectNode* effect, engine::Vec2 at, float seconds,
-                     bool loop, bool pooled, std::function<void()> done);
+    // `scale` 0 keeps the effect's own scale.
+    void placeEffect(engine::Node* layer, EffectNode* effect, engine::Vec2 at, float scale,
+                     float seconds, bool loop, bool pooled, std::function<void()> done);
     void queueSingle(CandySprite* piece, bool pairFlag);
     void onSwapCommitted(CandySprite* a, CandySprite* b, bool pair);
 

@@ -415,8 +415,9 @@ void Board::releaseRetiredPieces() {
 
 // ---- effects ----
 
-void Board::placeEffect(engine::Node* layer, EffectNode* effect, engine::Vec2 at, float seconds,
-                        bool loop, bool pooled, std::function<void()> done) {
+void Board::placeEffect(engine::Node* layer, EffectNode* effect, engine::Vec2 at, float scale,
+                        float seconds, bool loop, bool pooled, std::function<void()> done) {
+    if (!effect) return;
     SpawnManager* spawner = SpawnManager::getInstance();
     if (!layer) {
         // A board without its layers shows nothing; the effect is given back at once.
@@ -426,8 +427,10 @@ void Board::placeEffect(engine::Node* layer, EffectNode* effect, engine::Vec2 at
             effect->release();
         return;
     }
+    // An effect already showing keeps its own time.
+    if (effect->getParent()) return;
     effect->stopAllActions();
-    effect->removeFromParent();
+    if (scale > 0) effect->setScale(scale);
     effect->setPosition(at);
     effect->setVisible(true);
     layer->addChild(effect);
@@ -452,20 +455,17 @@ void Board::placeEffect(engine::Node* layer, EffectNode* effect, engine::Vec2 at
 
 void Board::showEffect(EffectNode* effect, engine::Vec2 at, float seconds, float scale, bool pooled,
                        std::function<void()> done) {
-    if (!effect) return;
-    effect->setScale(scale * pieceScale);
-    placeEffect(flyLayer, effect, at, seconds, false, pooled, std::move(done));
+    placeEffect(flyLayer, effect, at, scale * pieceScale, seconds, false, pooled, std::move(done));
 }
 
 void Board::showBright(EffectNode* effect, engine::Vec2 at, float seconds, float scale, bool pooled,
                        std::function<void()> done) {
-    if (!effect) return;
-    effect->setScale(scale * pieceScale);
-    placeEffect(effectLayer, effect, at, seconds, false, pooled, std::move(done));
+    placeEffect(effectLayer, effect, at, scale * pieceScale, seconds, false, pooled,
+                std::move(done));
 }
 
 void Board::showRainBow(EffectNode* effect, engine::Vec2 at, float seconds, float, bool pooled,
                         std::function<void()> done) {
-    if (!effect) return;
-    placeEffect(flyLayer, effect, at, seconds, true, pooled, std::move(done));
+    // The caller has stretched and turned it already.
+    placeEffect(flyLayer, effect, at, 0, seconds, true, pooled, std::move(done));
 }

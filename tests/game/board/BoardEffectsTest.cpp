@@ -10,10 +10,10 @@
 #include "game/pieces/LayoutCache.h"
 #include "game/pieces/SpawnManager.h"
 #include "game/support/GameTestSupport.h"
+#include "game/ui/DialogTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,15 +28,11 @@ constexpr float kFrame = engine::HeadlessHarness::kFrame;
 class SourceLayouts {
 public:
     SourceLayouts() : before_(engine::Files::shared().searchPaths()) {
-        folder_ = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / ".." /
-                  "assets" / "files";
-        engine::Files::shared().addSearchPath(folder_.lexically_normal().string(), true);
+        engine::Files::shared().addSearchPath(game_test::authoredFilesFolder(), true);
     }
     ~SourceLayouts() { engine::Files::shared().setSearchPaths(before_); }
-    bool found() const { return std::filesystem::is_directory(folder_ / "effect"); }
 
 private:
-    std::filesystem::path folder_;
     std::vector<std::string> before_;
 };
 
@@ -59,7 +55,6 @@ class EffectKindTest : public ::testing::TestWithParam<KindCase> {};
 TEST_P(EffectKindTest, LoadsItsLayoutAndPlaysItsTimeline) {
     const KindCase& c = GetParam();
     SourceLayouts layouts;
-    ASSERT_TRUE(layouts.found());
     ASSERT_TRUE(layout_cache::usable(c.file)) << c.file;
     EXPECT_STREQ(EffectNode::layoutOf(c.kind), c.file);
     engine::RefPtr<EffectNode> effect = EffectNode::create(c.kind);
