@@ -12,6 +12,7 @@
 #include "game/level/Math.h"
 #include "game/pieces/LineStrikes.h"
 #include "game/pieces/RainbowStrike.h"
+#include "game/pieces/SoloCombination.h"
 #include "game/pieces/SpawnManager.h"
 
 #include <algorithm>
@@ -173,19 +174,13 @@ void FiveCandySprite::onAfterExplode() {
 
 // A booster aimed at the rainbow plays the rainbow's own combination.
 void FiveCandySprite::explodeByBoosterHV() {
-    CandyList solo;
-    solo.add(this);
-    specialExplodeWithHVCandy(solo);
+    playSoloCombination(this, &FiveCandySprite::specialExplodeWithHVCandy);
 }
 
 void FiveCandySprite::explodeByBoosterBomb() {
-    CandyList solo;
-    solo.add(this);
-    specialExplodeWithBombCandy(solo);
+    playSoloCombination(this, &FiveCandySprite::specialExplodeWithBombCandy);
 }
 
 void FiveCandySprite::explodeByBoosterRubic() {
-    CandyList solo;
-    solo.add(this);
-    specialExplodeWithRubicCandy(solo);
+    playSoloCombination(this, &FiveCandySprite::specialExplodeWithRubicCandy);
 }

@@ -5,9 +5,9 @@
 #include "engine/actions/IntervalActions.h"
 #include "game/app/SoundManager.h"
 #include "game/board/Board.h"
-#include "game/board/CandyList.h"
 #include "game/board/Cell.h"
 #include "game/pieces/LineStrikes.h"
+#include "game/pieces/SoloCombination.h"
 #include "game/pieces/SpawnManager.h"
 
 #include <algorithm>
@@ -93,19 +93,13 @@ void FlyCandySprite::launch(CandySprite* target, engine::Vec2 from, bool cloth) 
 
 // A booster aimed at a fly plays the fly's own combination.
 void FlyCandySprite::explodeByBoosterHV() {
-    CandyList solo;
-    solo.add(this);
-    specialExplodeWithHVCandy(solo);
+    playSoloCombination(this, &FlyCandySprite::specialExplodeWithHVCandy);
 }
 
 void FlyCandySprite::explodeByBoosterBomb() {
-    CandyList solo;
-    solo.add(this);
-    specialExplodeWithBombCandy(solo);
+    playSoloCombination(this, &FlyCandySprite::specialExplodeWithBombCandy);
 }
 
 void FlyCandySprite::explodeByBoosterRubic() {
-    CandyList solo;
-    solo.add(this);
-    specialExplodeWithRubicCandy(solo);
+    playSoloCombination(this, &FlyCandySprite::specialExplodeWithRubicCandy);
 }
