@@ -13,7 +13,9 @@
 #include "game/app/LevelEntryScene.h"
 #include "game/board/Board.h"
 #include "game/board/TextBoard.h"
+#include "game/hud/HudTestSupport.h"
 #include "game/hud/TargetBar.h"
+#include "game/hud/TargetNode.h"
 #include "game/level/Level.h"
 #include "game/pieces/CandyAndTargetID.h"
 #include "game/pieces/CandySprite.h"
@@ -196,6 +198,27 @@ TEST(GamePlaySceneTest, RetryFromThePauseDialogStartsAFreshPlay) {
     EXPECT_EQ(stage.game()->targetBar->score, 0);
 }
 
+TEST(GamePlaySceneTest, TheGoalBarShowsTheLevelAcrossTheTop) {
+    PlayStage stage;
+    ASSERT_TRUE(stage.ready);
+    GamePlayScene* game = stage.game();
+    TargetBar* bar = game->targetBar;
+    ASSERT_EQ(TargetBar::getInstance(), bar);
+    ASSERT_NE(bar->lblMoveCount, nullptr) << "the bar's layout";
+    EXPECT_EQ(game_test::labelText(bar->lblLevel), std::to_string(game->level->number));
+    EXPECT_EQ(game_test::labelText(bar->lblMoveCount), std::to_string(game->level->moveCount));
+    ASSERT_EQ(bar->targetCount, game->level->targetCount);
+    ASSERT_GE(bar->targetCount, 1);
+    EXPECT_EQ(bar->targetNodes[0]->targetId, game->level->targets[0].id);
+    // Above the board, where collected pieces fly.
+    const engine::Size cell = game->board->cellSize;
+    const engine::Vec2 topRow = game->board->convertToWorldSpace(game->board->cellCenter(0, 0));
+    EXPECT_GT(bar->slotTarget(0).y, topRow.y + cell.height);
+    ASSERT_TRUE(stage.playOneMove(1));
+    EXPECT_EQ(game_test::labelText(bar->lblMoveCount), std::to_string(game->level->moveCount - 1));
+    EXPECT_EQ(game_test::labelText(bar->lblScore), std::to_string(bar->score));
+}
+
 // ---- the end of a play ----
 
 TEST(GamePlaySceneTest, DebugKeyZeroWinsAtTheNextEndTest) {
@@ -309,6 +332,8 @@ TEST(GamePlaySceneTest, TheRainbowContinueGivesFiveMovesAndOneRainbowPiece) {
     ASSERT_TRUE(stage.waitForMove());
     EXPECT_EQ(game->targetBar->moves, moves + GamePlayScene::kContinueMoves);
     EXPECT_EQ(game->level->movesLeft, moves + GamePlayScene::kContinueMoves);
+    EXPECT_EQ(game_test::labelText(game->targetBar->lblMoveCount),
+              std::to_string(moves + GamePlayScene::kContinueMoves));
     EXPECT_EQ(rainbowsOn(*game->board), 1);
     EXPECT_EQ(GameData::getInstance()->getTotalGold(), 0);
     EXPECT_FALSE(audio().isMusicPaused());

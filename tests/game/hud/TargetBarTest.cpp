@@ -6,10 +6,12 @@
 #include "engine/platform/Files.h"
 #include "engine/sprites/ProgressTimer.h"
 #include "engine/sprites/SpriteFrameCache.h"
+#include "game/board/Board.h"
 #include "game/hud/HudTestSupport.h"
 #include "game/hud/TargetNode.h"
 #include "game/level/Level.h"
 #include "game/pieces/CandyAndTargetID.h"
+#include "game/pieces/CandySprite.h"
 
 #include <gtest/gtest.h>
 
@@ -349,18 +351,69 @@ TEST_F(TargetBarTest, TheNewestBarIsTheInstanceAndAGoneBarIsForgotten) {
     EXPECT_EQ(TargetBar::getInstance(), real.get());
 }
 
-// Without its layout or its pictures the bar still counts: one log line says
-// what was wrong.
-class TargetBarAssetsTest : public ::testing::Test {
+// Tests that change where files are looked for put it back afterwards.
+class KeepsSearchPaths : public ::testing::Test {
 protected:
-    void SetUp() override {
-        paths_ = engine::Files::shared().searchPaths();
-        engine::Files::shared().setSearchPaths({});
-    }
+    void SetUp() override { paths_ = engine::Files::shared().searchPaths(); }
     void TearDown() override { engine::Files::shared().setSearchPaths(paths_); }
 
-    game_test::TempAssets assets_;
+private:
     std::vector<std::string> paths_;
+};
+
+// A collected piece flies to its slot wherever the bar stands on the screen.
+class GoalFlightTest : public KeepsSearchPaths {};
+
+TEST_F(GoalFlightTest, ACollectedPieceLandsOnItsSlot) {
+    engine::Files::shared().addSearchPath(game_test::authoredFilesFolder());
+    game_test::registerHudFrames();
+    TextBoardOptions options;
+    options.targets[0] = {NormalBlue, 9};
+    options.targets[1] = {NormalRed, 5};
+    game_test::PlayFixture play("B Y G P\nR R G R\nY G B Y\n", options);
+    ASSERT_TRUE(play.ready);
+    TargetBar* bar = play.bar.get();
+    ASSERT_NE(bar->targetNodeBox, nullptr);
+    // Lower and smaller than the design has it, as a wrapper of the game scene may put it.
+    engine::Node* holder = engine::Node::create();
+    holder->setPosition(0, -300);
+    holder->setScale(0.8f);
+    play.board()->getParent()->getParent()->addChild(holder);
+    holder->addChild(bar);
+    const engine::Vec2 slot = bar->slotTarget(1);
+    EXPECT_EQ(slot, worldOf(bar->targetNodes[1]));
+
+    play.swap(1, 2, Right);  // R R R in row 1
+    engine::Node* sky = play.board()->flyLayer;
+    const engine::Vec2 landing = sky->convertToNodeSpace(slot) - engine::Vec2(0, 30);
+    engine::Vec2 last;
+    bool flew = false;
+    for (int frame = 0; frame < 120 && bar->targetCounts[1] == 5; ++frame) {
+        for (engine::Node* child : sky->getChildren()) {
+            const auto* piece = dynamic_cast<const CandySprite*>(child);
+            if (!piece || piece->goalSlot != 1) continue;
+            last = piece->getPosition();
+            flew = true;
+        }
+        play.frames(1);
+    }
+    ASSERT_TRUE(flew);
+    EXPECT_EQ(bar->targetCounts[1], 2) << "all three landed together";
+    // The last frame in the air is 1/30 of the way short.
+    EXPECT_LT(last.distance(landing), 20) << last.x << ", " << last.y;
+    play.bar->removeFromParent();
+}
+
+// Without its layout or its pictures the bar still counts: one log line says
+// what was wrong.
+class TargetBarAssetsTest : public KeepsSearchPaths {
+protected:
+    void SetUp() override {
+        KeepsSearchPaths::SetUp();
+        engine::Files::shared().setSearchPaths({});
+    }
+
+    game_test::TempAssets assets_;
 };
 
 TEST_F(TargetBarAssetsTest, AMissingOrBrokenLayoutCostsOneLineAndTheNumbersStay) {
