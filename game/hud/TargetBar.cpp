@@ -89,6 +89,7 @@ TargetBar* TargetBar::create(Level* level) {
 bool TargetBar::initWithLevel(Level* forLevel) {
     level = forLevel;
     buildLayout();
+    score = 0;
 
     targetCount = level ? std::clamp(level->targetCount, 0, kMaxSlots) : 0;
     for (int i = 0; i < targetCount; ++i) {
@@ -203,7 +204,8 @@ double TargetBar::ringPercentFor(int points) const {
     const int third = starScores[2];
     // The ring is full from the third star on, and a third threshold of 0
     // is reached at once.
-    if (third <= 0 || static_cast<float>(points) >= kLaterStarShare * third) return 85;
+    if (third <= 0 || static_cast<float>(points) >= kLaterStarShare * third)
+        return kRingStart + kRingSpan;
     return points * kRingSpan / third + kRingStart;
 }
 
