@@ -202,7 +202,9 @@ TEST_F(TargetBarTest, ThresholdsOf0AreReachedAtOnceWithoutDividingByZero) {
             for (int s = 0; s < 3; ++s) {
                 const engine::Vec2 at = bar->starUndone[s]->getPosition();
                 EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y)) << s;
-                if (s > 0) EXPECT_NE(at, bar->starUndone[s - 1]->getPosition()) << s;
+                if (s > 0) {
+                    EXPECT_NE(at, bar->starUndone[s - 1]->getPosition()) << s;
+                }
             }
         }
         bar->removeFromParent();

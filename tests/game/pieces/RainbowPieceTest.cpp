@@ -286,7 +286,9 @@ TEST_F(RainbowPieceTest, APairWithAPlainPieceTurnsItsColourIntoLinePiecesThatFir
             EXPECT_NE(partner->state, CandySprite::Exploding);
             EXPECT_NE(self->state, CandySprite::Exploding);
         }
-        if (fired[0] < 0) EXPECT_EQ(score(), 0);
+        if (fired[0] < 0) {
+            EXPECT_EQ(score(), 0);
+        }
         if (fired[0] < 0 && now() - start > 1.5 - kFrame / 2) {
             for (CandySprite* line : lines) EXPECT_TRUE(line->isVisible());
         }

@@ -54,7 +54,8 @@ void registerSwitchedFrames() {
 
 }  // namespace
 
-DialogStage::DialogStage(int levels) : store(levels) {
+DialogStage::DialogStage(int levels)
+    : store(levels), searchPaths_(engine::Files::shared().searchPaths()) {
     engine::Files::shared().addSearchPath(authoredFilesFolder());
     writeFonts(store.assets());
     registerSwitchedFrames();
@@ -77,6 +78,7 @@ DialogStage::DialogStage(int levels) : store(levels) {
 DialogStage::~DialogStage() {
     engine::Director::getInstance().reset();
     scene_.reset();
+    engine::Files::shared().setSearchPaths(searchPaths_);
 }
 
 bool DialogStage::showAndSettle(Popup* popup) {

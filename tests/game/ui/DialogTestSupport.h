@@ -13,6 +13,7 @@
 #include "game/ui/Popup.h"
 
 #include <string>
+#include <vector>
 
 namespace game_test {
 
@@ -44,6 +45,8 @@ public:
     int keysBeneath = 0;
 
 private:
+    // Put back afterwards, so suites after this one find no authored files.
+    std::vector<std::string> searchPaths_;
     engine::RefPtr<engine::Scene> scene_;
 };
 
