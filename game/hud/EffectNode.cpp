@@ -11,10 +11,38 @@ struct KindLayout {
     const char* file;
 };
 constexpr KindLayout kEffectLayouts[] = {
+    {1, "effect/efx_die_normal_candy.csb"},
+    {2, "effect/efx_glow.csb"},
+    {3, "effect/efx_convert_candy.csb"},
+    {4, "effect/efx_specialExplodeBack.csb"},
+    {7, "effect/efx_rotor_red_horizontal.csb"},
+    {8, "effect/efx_rotor_yellow_horizontal.csb"},
+    {9, "effect/efx_rotor_blue_horizontal.csb"},
+    {10, "effect/efx_rotor_green_horizontal.csb"},
+    {11, "effect/efx_rotor_purple_horizontal.csb"},
+    {12, "effect/efx_rotor_orange_horizontal.csb"},
+    {13, "effect/efx_rotor_red_vertical.csb"},
+    {14, "effect/efx_rotor_yellow_vertical.csb"},
+    {15, "effect/efx_rotor_blue_vertical.csb"},
+    {16, "effect/efx_rotor_green_vertical.csb"},
+    {17, "effect/efx_rotor_purple_vertical.csb"},
+    {18, "effect/efx_rotor_orange_vertical.csb"},
+    {19, "effect/efx_die_bomb.csb"},
+    {21, "effect/efx_lightening2.csb"},
+    {22, "effect/efx_lightening2.csb"},
+    {31, "effect/efx_die_fly_red.csb"},
+    {32, "effect/efx_die_fly_yellow.csb"},
+    {33, "effect/efx_die_fly_blue.csb"},
+    {34, "effect/efx_die_fly_green.csb"},
+    {35, "effect/efx_die_fly_purple.csb"},
+    {36, "effect/efx_die_fly_orange.csb"},
+    {37, "effect/efx_die_normal_candy_back.csb"},
+    {43, "effect/efx_rubic_candy_explosing.csb"},
     {44, "effect/efx_rubic_explosing.csb"},
     {45, "effect/efx_lightening.csb"},
     {46, "effect/efx_rubic_candy_bombing.csb"},
     {47, "effect/efx_rubic_bombing.csb"},
+    {48, "effect/efx_convert_candy.csb"},
 };
 
 constexpr const char* kParticleChild = "Particle_1";

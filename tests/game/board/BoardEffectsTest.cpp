@@ -44,10 +44,38 @@ struct KindCase {
 };
 
 const KindCase kKinds[] = {
+    {1, "effect/efx_die_normal_candy.csb", "flash", 30},
+    {2, "effect/efx_glow.csb", "glow", 30},
+    {3, "effect/efx_convert_candy.csb", "ring", 12},
+    {4, "effect/efx_specialExplodeBack.csb", "glow", 45},
+    {7, "effect/efx_rotor_red_horizontal.csb", "beam_right", 28},
+    {8, "effect/efx_rotor_yellow_horizontal.csb", "beam_right", 28},
+    {9, "effect/efx_rotor_blue_horizontal.csb", "beam_right", 28},
+    {10, "effect/efx_rotor_green_horizontal.csb", "beam_right", 28},
+    {11, "effect/efx_rotor_purple_horizontal.csb", "beam_right", 28},
+    {12, "effect/efx_rotor_orange_horizontal.csb", "beam_right", 28},
+    {13, "effect/efx_rotor_red_vertical.csb", "beam_left", 28},
+    {14, "effect/efx_rotor_yellow_vertical.csb", "beam_left", 28},
+    {15, "effect/efx_rotor_blue_vertical.csb", "beam_left", 28},
+    {16, "effect/efx_rotor_green_vertical.csb", "beam_left", 28},
+    {17, "effect/efx_rotor_purple_vertical.csb", "beam_left", 28},
+    {18, "effect/efx_rotor_orange_vertical.csb", "beam_left", 28},
+    {19, "effect/efx_die_bomb.csb", "ring", 54},
+    {21, "effect/efx_lightening2.csb", "bolt1", 45},
+    {22, "effect/efx_lightening2.csb", "glow", 45},
+    {31, "effect/efx_die_fly_red.csb", "glow", 24},
+    {32, "effect/efx_die_fly_yellow.csb", "glow", 24},
+    {33, "effect/efx_die_fly_blue.csb", "glow", 24},
+    {34, "effect/efx_die_fly_green.csb", "glow", 24},
+    {35, "effect/efx_die_fly_purple.csb", "glow", 24},
+    {36, "effect/efx_die_fly_orange.csb", "glow", 24},
+    {37, "effect/efx_die_normal_candy_back.csb", "glow", 24},
+    {43, "effect/efx_rubic_candy_explosing.csb", "star", 40},
     {44, "effect/efx_rubic_explosing.csb", "flash", 36},
     {45, "effect/efx_lightening.csb", "bolt", 12},
     {46, "effect/efx_rubic_candy_bombing.csb", "ring", 90},
     {47, "effect/efx_rubic_bombing.csb", "ring", 90},
+    {48, "effect/efx_convert_candy.csb", "flash", 12},
 };
 
 class EffectKindTest : public ::testing::TestWithParam<KindCase> {};
@@ -74,9 +102,9 @@ TEST_P(EffectKindTest, LoadsItsLayoutAndPlaysItsTimeline) {
 INSTANTIATE_TEST_SUITE_P(Kinds, EffectKindTest, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return std::to_string(info.param.kind); });
 
-TEST(EffectNodeTest, AKindWithoutALayoutYetIsAnEmptyNode) {
-    EXPECT_EQ(EffectNode::layoutOf(1), nullptr);
-    engine::RefPtr<EffectNode> effect = EffectNode::create(1);
+TEST(EffectNodeTest, AKindWithoutALayoutIsAnEmptyNode) {
+    EXPECT_EQ(EffectNode::layoutOf(6), nullptr);
+    engine::RefPtr<EffectNode> effect = EffectNode::create(6);
     EXPECT_EQ(effect->content, nullptr);
     EXPECT_EQ(effect->getChildrenCount(), 0u);
     effect->showEffect(false);  // plays nothing
