@@ -38,8 +38,10 @@ void AppDelegate::prepare() {
 
 void AppDelegate::initialize() {
     SoundManager::readSettings();
-    SpawnManager::getInstance()->preloadResources();
+    // The sheets come first: a pooled effect's sprites look their frames up
+    // when the pool builds them, and would stay blank otherwise.
     loadPlistFiles();
+    SpawnManager::getInstance()->preloadResources();
     SoundManager::preloadSounds();
 }
 

@@ -9,19 +9,24 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Director.h"
 #include "engine/sprites/Label.h"
+#include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
 #include "game/app/AppTestSupport.h"
 #include "game/app/LevelEntryScene.h"
 #include "game/app/SoundManager.h"
+#include "game/hud/EffectNode.h"
 #include "game/pieces/SpawnManager.h"
 #include "game/progress/GameData.h"
 #include "game/progress/StoreKeys.h"
+#include "game/ui/DialogTestSupport.h"
 #include "game/ui/OpenLevelDialog.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,6 +87,37 @@ TEST_F(AppDelegateTest, StartUpReadiesTheEngineAndTheGameBeforeTheFirstScene) {
                   calls.end())
             << tune;
     EXPECT_TRUE(static_cast<bool>(OpenLevelDialog::gameSceneFactory));
+}
+
+// The effects the start-up pools build show their pictures: the sheets are
+// there before the pools are filled.
+TEST_F(AppDelegateTest, PooledEffectsFindTheirFrames) {
+    AppStage stage;
+    const std::string flash = "images/plist/tex_effect/flash.png";
+    for (const char* sheet : AppDelegate::kSpriteSheets)
+        stage.writeAsset(sheet,
+                         oneFrameSheet(std::string(sheet) == "images/plist/img_tex_effect.plist"
+                                           ? flash
+                                           : std::string("frame of ") + sheet));
+    const char* layout = "effect/efx_die_normal_candy.csb";
+    std::ifstream in(authoredFilesFolder() + "/" + layout);
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_FALSE(text.str().empty()) << layout;
+    stage.writeAsset(layout, text.str());
+    SpawnManager* spawner = SpawnManager::getInstance();
+    spawner->clear();  // pools of earlier start-ups in this process
+
+    AppDelegate().prepare();
+
+    ASSERT_GT(spawner->effectPoolCount(1), 0);
+    engine::RefPtr<EffectNode> effect = spawner->spawnEffect(1);
+    ASSERT_NE(effect->content, nullptr);
+    auto* sprite = dynamic_cast<engine::Sprite*>(effect->content->getChildByName("flash"));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_NE(sprite->getSpriteFrame(), nullptr);
+    effect->release();  // the pool's reference, which spawnEffect handed over
+    spawner->clear();
 }
 
 struct FirstDialogCase {
