@@ -43,15 +43,15 @@ void registerHudFrames() {
     }
 }
 
-std::unique_ptr<Level> barLevel(const BarLevel& spec) {
+std::unique_ptr<Level> barLevel(const BarLevel& wanted) {
     auto level = std::make_unique<Level>();
-    level->number = spec.number;
-    level->moveCount = spec.moves;
-    for (const LevelTarget& goal : spec.goals) {
+    level->number = wanted.number;
+    level->moveCount = wanted.moves;
+    for (const LevelTarget& goal : wanted.goals) {
         if (level->targetCount == Level::kMaxTargets) break;
         level->targets[level->targetCount++] = goal;
     }
-    std::copy(spec.scores, spec.scores + Level::kStarCount, level->scoreThresholds);
+    std::copy(wanted.scores, wanted.scores + Level::kStarCount, level->scoreThresholds);
     level->reset();
     return level;
 }

@@ -31,7 +31,7 @@ struct BarLevel {
 };
 
 // A level holding just what the goal bar reads, with its counts reset.
-std::unique_ptr<Level> barLevel(const BarLevel& spec);
+std::unique_ptr<Level> barLevel(const BarLevel& wanted);
 
 // A goal bar for `level` on the stage's running scene, so its actions run.
 TargetBar* showBar(DialogStage& stage, Level* level);

@@ -31,8 +31,8 @@ class TargetBarTest : public ::testing::Test {
 protected:
     void SetUp() override { game_test::registerHudFrames(); }
 
-    TargetBar* show(const BarLevel& spec) {
-        level_ = barLevel(spec);
+    TargetBar* show(const BarLevel& wanted) {
+        level_ = barLevel(wanted);
         return game_test::showBar(stage_, level_.get());
     }
     int visibleEarnedStars(const TargetBar* bar) const {
@@ -99,9 +99,9 @@ TEST_F(TargetBarTest, GoalSlotsAreCentredOnTheirBox70Apart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.goals.size());
-        BarLevel spec;
-        spec.goals = c.goals;
-        TargetBar* bar = show(spec);
+        BarLevel wanted;
+        wanted.goals = c.goals;
+        TargetBar* bar = show(wanted);
         ASSERT_NE(bar->targetNodeBox, nullptr);
         const engine::Node* first = bar->targetNodeBox->getChildByName("target1");
         ASSERT_NE(first, nullptr);
@@ -188,10 +188,10 @@ TEST_F(TargetBarTest, ThresholdsOf0AreReachedAtOnceWithoutDividingByZero) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scores[2]);
-        BarLevel spec;
-        spec.goals = {{TargetBear, 1}};
-        std::copy(c.scores, c.scores + 3, spec.scores);
-        TargetBar* bar = show(spec);
+        BarLevel wanted;
+        wanted.goals = {{TargetBear, 1}};
+        std::copy(c.scores, c.scores + 3, wanted.scores);
+        TargetBar* bar = show(wanted);
         EXPECT_EQ(bar->starsGained, c.stars);
         EXPECT_EQ(level_->stars, c.stars);
         const float ring = bar->progress->getPercentage();
@@ -258,10 +258,10 @@ TEST_F(TargetBarTest, TheLevelNumberShrinksFromThreeDigits) {
         float scale;
     };
     for (const Case& c : {Case{1, 0.5f}, Case{99, 0.5f}, Case{100, 0.4f}, Case{1234, 0.4f}}) {
-        BarLevel spec;
-        spec.goals = {{TargetBear, 1}};
-        spec.number = c.number;
-        TargetBar* bar = show(spec);
+        BarLevel wanted;
+        wanted.goals = {{TargetBear, 1}};
+        wanted.number = c.number;
+        TargetBar* bar = show(wanted);
         EXPECT_EQ(game_test::labelText(bar->lblLevel), std::to_string(c.number));
         EXPECT_FLOAT_EQ(bar->lblLevel->getScale(), c.scale) << c.number;
         bar->removeFromParent();
@@ -311,9 +311,9 @@ TEST_F(TargetBarTest, TheColourGoalWithMostLeftIsTheFlyPiecesChoice) {
         {{}, 0, 0},
     };
     for (const Case& c : cases) {
-        BarLevel spec;
-        spec.goals = c.goals;
-        TargetBar* bar = show(spec);
+        BarLevel wanted;
+        wanted.goals = c.goals;
+        TargetBar* bar = show(wanted);
         for (int k = 0; k < c.arrivalsAtSlot0; ++k) bar->notifyTargetStateChanged(0);
         EXPECT_EQ(bar->getMaximumNormalType(), c.expected);
         bar->removeFromParent();
