@@ -11,6 +11,7 @@
 #include "game/hud/TargetNode.h"
 #include "game/level/Level.h"
 #include "game/pieces/CandyAndTargetID.h"
+#include "game/pieces/LayoutCache.h"
 #include "game/ui/UiHelpers.h"
 
 #include <algorithm>
@@ -92,6 +93,8 @@ bool TargetBar::initWithLevel(Level* forLevel) {
     score = 0;
 
     targetCount = level ? std::clamp(level->targetCount, 0, kMaxSlots) : 0;
+    // Every slot takes the scale of the first placeholder.
+    const engine::Node* first = targetNodeBox ? targetNodeBox->getChildByName("target1") : nullptr;
     for (int i = 0; i < targetCount; ++i) {
         TargetNode* node = TargetNode::create();
         node->targetId = level->targets[i].id;
@@ -99,9 +102,7 @@ bool TargetBar::initWithLevel(Level* forLevel) {
         targetIds[i] = node->targetId;
         targetCounts[i] = node->count;
         node->updateState();
-        if (engine::Node* first =
-                targetNodeBox ? targetNodeBox->getChildByName("target1") : nullptr)
-            node->setScale(first->getScaleX(), first->getScaleY());
+        if (first) node->setScale(first->getScaleX(), first->getScaleY());
         node->setPosition(slotX(i, targetCount), 0);
         // Without a box the slots still hold the counts, unseen.
         (targetNodeBox ? targetNodeBox : root)->addChild(node);
@@ -239,7 +240,7 @@ void TargetBar::showStarGainAnim(int index) {
                                engine::ScaleTo::create(kStarFlyTime, kStarLandedScale)}),
         engine::CallFunc::create([mark] {
             if (!mark) return;
-            engine::Layout effect = engine::LayoutReader::loadWithTimeline(kStarEffectFile);
+            engine::Layout effect = layout_cache::build(kStarEffectFile);
             engine::Node* burst = effect.root.get();
             burst->setScale(burst->getScaleX() * kStarEffectScale,
                             burst->getScaleY() * kStarEffectScale);

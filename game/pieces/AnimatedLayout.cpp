@@ -1,13 +1,13 @@
 #include "game/pieces/AnimatedLayout.h"
 
 #include "engine/scene/Node.h"
-#include "engine/ui/LayoutReader.h"
 #include "engine/ui/Timeline.h"
+#include "game/pieces/LayoutCache.h"
 
 engine::Node* createAnimatedLayout(const std::string& file) {
-    engine::Layout layout = engine::LayoutReader::loadWithTimeline(file);
+    // Pieces and goal slots build the same few layouts over and over: read each once.
+    engine::Layout layout = layout_cache::build(file);
     engine::Node* root = layout.root.get();
-    if (root->getName().empty()) root->setName(file);
     root->runAction(layout.timeline.get());
     layout.timeline->gotoFrameAndPlay(0, true);
     return root;

@@ -19,12 +19,7 @@ constexpr float kBlastScale = 3.0f;
 }  // namespace
 
 bool BombCandySprite::explode(ExplosionReason, CandyAndTargetID) {
-    if (state == Exploding) return false;
-    state = Exploding;
-    if (!board || !cell) {
-        onDeath(cell == nullptr, false);
-        return true;
-    }
+    if (const std::optional<bool> answer = startOwnStrike()) return *answer;
     Board& b = *board;
     const int row = cell->row, col = cell->col;
     b.addScore(kBlastScore);

@@ -85,6 +85,16 @@ void CandySprite::setType(CandyAndTargetID id, bool withBackground) {
 
 // ---- explosion ----
 
+std::optional<bool> CandySprite::startOwnStrike() {
+    if (state == Exploding) return false;
+    state = Exploding;
+    if (!board || !cell) {
+        onDeath(cell == nullptr, false);
+        return true;
+    }
+    return std::nullopt;
+}
+
 bool CandySprite::explode(ExplosionReason reason, CandyAndTargetID) {
     if (state == Exploding) return false;
     state = Exploding;

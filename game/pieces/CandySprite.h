@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace engine {
 class Action;
@@ -138,6 +139,10 @@ protected:
     // unless `quiet`, shows the explosion effect of identifier `effectId` and
     // the glow behind it.
     void playDeathEffects(bool quiet, CandyAndTargetID effectId, std::function<void()> done);
+    // Marks a special piece exploding before its own strike. Holds what its
+    // explode answers at once: false when it was exploding already, true when
+    // it stands on no board cell (it simply dies); empty when it may strike.
+    std::optional<bool> startOwnStrike();
     // The hit on a layered overlay whose count, with this hit taken, is
     // `layersLeft`: with layers left it stays (showing one layer as `oneLayer`
     // when one is left) and takes the hit; with none it dies as any piece does.

@@ -48,12 +48,7 @@ void takeOthers(const Board& board, int row, int col, List<CandySprite*>& taken,
 }  // namespace
 
 bool FiveCandySprite::explode(ExplosionReason reason, CandyAndTargetID) {
-    if (state == Exploding) return false;
-    state = Exploding;
-    if (!board || !cell) {
-        onDeath(cell == nullptr, false);
-        return true;
-    }
+    if (const std::optional<bool> answer = startOwnStrike()) return *answer;
     Board& b = *board;
     const int row = cell->row, col = cell->col;
     b.addScore(kRainbowScore);
@@ -66,16 +61,8 @@ bool FiveCandySprite::explode(ExplosionReason reason, CandyAndTargetID) {
     takeOthers(b, row, col, taken, [colour](const CandySprite* piece) {
         return piece->state == Idle && rainbow_strike::colourOf(piece->type) == colour;
     });
-    bool cloth = false;
-    for (const CandySprite* piece : taken)
-        if (piece->cell && piece->cell->hasFootCloth) cloth = true;
-
-    SoundManager::playEffectSound(rainbow_strike::kToolSameSound);
-    rainbow_strike::showRays(b, taken);
-    const float unscaled = b.pieceScale > 0 ? 1 / b.pieceScale : 1;
-    rainbow_strike::showGather(b, line_strikes::boardPosition(*this), unscaled);
-    for (int i = 1; i < taken.count(); ++i)
-        rainbow_strike::showMarked(b, line_strikes::boardPosition(*taken[i]), unscaled);
+    const bool cloth = rainbow_strike::anyOnCloth(taken);
+    rainbow_strike::announce(b, taken);
 
     for (int i = 1; i < taken.count(); ++i) {
         CandySprite* target = taken[i];

@@ -20,12 +20,7 @@ constexpr float kGlowSeconds = 1.0f;
 }  // namespace
 
 bool HVCandySprite::explode(ExplosionReason, CandyAndTargetID) {
-    if (state == Exploding) return false;
-    state = Exploding;
-    if (!board || !cell) {
-        onDeath(cell == nullptr, false);
-        return true;
-    }
+    if (const std::optional<bool> answer = startOwnStrike()) return *answer;
     Board& b = *board;
     const int row = cell->row, col = cell->col;
     b.addScore(kSweepScore);

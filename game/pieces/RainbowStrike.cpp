@@ -62,6 +62,22 @@ void showMarked(Board& board, engine::Vec2 at, float scale) {
                      scale, true);
 }
 
+bool anyOnCloth(const List<CandySprite*>& pieces) {
+    for (const CandySprite* piece : pieces)
+        if (piece->cell && piece->cell->hasFootCloth) return true;
+    return false;
+}
+
+void announce(Board& board, const List<CandySprite*>& pieces) {
+    if (pieces.count() == 0) return;
+    SoundManager::playEffectSound(kToolSameSound);
+    showRays(board, pieces);
+    const float unscaled = board.pieceScale > 0 ? 1 / board.pieceScale : 1;
+    showGather(board, line_strikes::boardPosition(*pieces[0]), unscaled);
+    for (int i = 1; i < pieces.count(); ++i)
+        showMarked(board, line_strikes::boardPosition(*pieces[i]), unscaled);
+}
+
 }  // namespace rainbow_strike
 
 // Every piece of this piece's colour goes off 1.5 s from now, this one too.
@@ -78,16 +94,8 @@ void CandySprite::explodeByBoosterRubic() {
             if (!piece || (piece->state != Idle && piece->state != Shaking)) continue;
             if (rainbow_strike::colourOf(piece->type) == colour) struck.add(piece);
         }
-    bool cloth = false;
-    for (const CandySprite* piece : struck)
-        if (piece->cell && piece->cell->hasFootCloth) cloth = true;
-
-    SoundManager::playEffectSound(rainbow_strike::kToolSameSound);
-    rainbow_strike::showRays(b, struck);
-    const float unscaled = b.pieceScale > 0 ? 1 / b.pieceScale : 1;
-    rainbow_strike::showGather(b, line_strikes::boardPosition(*this), unscaled);
-    for (int i = 1; i < struck.count(); ++i)
-        rainbow_strike::showMarked(b, line_strikes::boardPosition(*struck[i]), unscaled);
+    const bool cloth = rainbow_strike::anyOnCloth(struck);
+    rainbow_strike::announce(b, struck);
 
     for (CandySprite* piece : struck) {
         if (!piece->cell) continue;

@@ -30,5 +30,10 @@ void showRays(Board& board, const List<CandySprite*>& pieces);
 void showGather(Board& board, engine::Vec2 at, float scale);
 // The mark on a piece the rainbow has taken, for kStrikeDelay.
 void showMarked(Board& board, engine::Vec2 at, float scale);
+// Whether any of `pieces` stands on foot cloth: the strike then spreads it.
+bool anyOnCloth(const List<CandySprite*>& pieces);
+// The show of a strike from the first of `pieces` on the others: its sound,
+// the rays, the gathering glow on the first and a mark on each other one.
+void announce(Board& board, const List<CandySprite*>& pieces);
 
 }  // namespace rainbow_strike
