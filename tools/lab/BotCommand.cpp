@@ -438,16 +438,9 @@ void writeTable(const std::vector<LevelReport>& reports, std::ostream& out) {
 
 bool chooseBotMove(Board& board, const Level& level, std::mt19937& ties, BotMove& out) {
     std::vector<Candidate> legal;
-    for (int r = 0; r < board.rows; ++r) {
-        for (int c = 0; c < board.cols; ++c) {
-            for (Direction dir : {Right, Down}) {
-                // Not kept: the test puts the board back as it was.
-                const int test = board.canSwapCandies({r, c}, dir, nullptr, false, false);
-                if (test < 1) continue;
-                const int r1 = dir == Down ? r + 1 : r, c1 = dir == Right ? c + 1 : c;
-                legal.push_back({r, c, dir, valueOf(board, level, r, c, r1, c1, test)});
-            }
-        }
+    for (const LegalSwap& s : legalSwaps(board)) {
+        const int r1 = s.dir == Down ? s.row + 1 : s.row, c1 = s.dir == Right ? s.col + 1 : s.col;
+        legal.push_back({s.row, s.col, s.dir, valueOf(board, level, s.row, s.col, r1, c1, s.test)});
     }
     if (legal.empty()) return false;
     SwapValue best;

@@ -256,18 +256,10 @@ std::string refillProblem(Level& level, unsigned seed) {
     int waves = 0;
     if (runTurn(session, waves) != TurnEnd::Settled) return problem;
     for (int move = 1; move <= kRefillMoves && board.result == PlayResult::None; ++move) {
-        struct Swap {
-            int row, col;
-            Direction dir;
-        };
-        std::vector<Swap> legal;
-        for (int r = 0; r < board.rows; ++r)
-            for (int c = 0; c < board.cols; ++c)
-                for (Direction dir : {Right, Down})
-                    if (board.canSwapCandies({r, c}, dir, nullptr, false, false) >= 1)
-                        legal.push_back({r, c, dir});
+        const std::vector<LegalSwap> legal = legalSwaps(board);
         if (legal.empty()) break;
-        const Swap& s = legal[std::uniform_int_distribution<size_t>(0, legal.size() - 1)(pick)];
+        const LegalSwap& s =
+            legal[std::uniform_int_distribution<size_t>(0, legal.size() - 1)(pick)];
         session.swap(s.row, s.col, s.dir);
         const TurnEnd end = runTurn(session, waves);
         const std::string where = "on seed " + std::to_string(seed) + ", move " +

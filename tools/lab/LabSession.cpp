@@ -123,6 +123,17 @@ void resetGameFlags() {
 
 }  // namespace
 
+std::vector<LegalSwap> legalSwaps(Board& board) {
+    std::vector<LegalSwap> legal;
+    for (int r = 0; r < board.rows; ++r)
+        for (int c = 0; c < board.cols; ++c)
+            for (Direction dir : {Right, Down}) {
+                const int test = board.canSwapCandies({r, c}, dir, nullptr, false, false);
+                if (test >= 1) legal.push_back({r, c, dir, test});
+            }
+    return legal;
+}
+
 bool parseInt(const std::string& text, long lo, long hi, long& out) {
     if (text.empty()) return false;
     errno = 0;

@@ -41,6 +41,17 @@ struct LabState {
 // anything else (empty, trailing text, out of range).
 bool parseInt(const std::string& text, long lo, long hi, long& out);
 
+// A swap the game's own swap test allows on a waiting board, with its
+// answer (1 for a match or an activation, 2–17 for a pair of special pieces).
+struct LegalSwap {
+    int row, col;
+    Direction dir;
+    int test;
+};
+// Every legal swap, row by row, rightwards before downwards. The test is not
+// kept: the board is left as it was.
+std::vector<LegalSwap> legalSwaps(Board& board);
+
 // The level's entry from the catalogue file, read by the same code as the
 // game's catalogue; null with one line in `error`.
 std::unique_ptr<Level> loadLabLevel(const std::string& file, int number, std::string& error);
