@@ -1,16 +1,10 @@
 #include "engine/ui/Button.h"
 
+#include "engine/base/Text.h"
 #include "engine/sprites/Label.h"
 #include "engine/sprites/Sprite.h"
 
 namespace engine {
-namespace {
-
-bool endsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-}  // namespace
 
 Button* Button::create() {
     auto* button = new Button();

@@ -1,6 +1,7 @@
 #include "game/hud/TargetNode.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Text.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/LayoutReader.h"
 #include "game/hud/HudLayout.h"
@@ -15,10 +16,6 @@ namespace {
 
 // Entries shorter than this are no picture at all.
 constexpr size_t kShortestPicture = 5;
-
-bool endsWith(std::string_view text, std::string_view tail) {
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
 
 }  // namespace
 
@@ -68,7 +65,7 @@ void TargetNode::updateState() {
 void TargetNode::showIcon() {
     const char* name = targetPictureOf(targetId);
     if (std::string_view(name).size() < kShortestPicture || name == shownIcon_) return;
-    if (endsWith(name, ".csb")) {
+    if (engine::endsWith(name, ".csb")) {
         // The animated icon is made once; later calls only change the count.
         if (animatedIcon) return;
         if (centerCandy) centerCandy->setSpriteFrame(szCandySpriteNames[Empty]);
@@ -82,7 +79,7 @@ void TargetNode::showIcon() {
         shownIcon_ = name;
         return;
     }
-    if (!endsWith(name, ".png")) return;
+    if (!engine::endsWith(name, ".png")) return;
     shownIcon_ = name;
     if (centerCandy && !centerCandy->setSpriteFrame(name))
         engine::Log::warning(std::string("TargetNode: no sprite frame '") + name + "'");

@@ -4,6 +4,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
+#include "engine/base/Text.h"
 #include "game/app/SoundManager.h"
 #include "game/board/Board.h"
 #include "game/board/CandyPath.h"
@@ -47,11 +48,6 @@ constexpr float kFlightTime = 0.5f;
 constexpr float kFlightHeight = 30;
 constexpr float kFlightDrop = 30;  // the landing point sits this far below the slot
 constexpr float kFlightScale = 0.4f;
-
-bool endsWith(const char* text, const char* suffix) {
-    const size_t n = std::strlen(text), m = std::strlen(suffix);
-    return n >= m && std::strcmp(text + n - m, suffix) == 0;
-}
 
 bool isCover(int id) {
     return id == MoveOil1 || id == MoveOil2;
@@ -313,7 +309,7 @@ void CandySprite::resetForMove() {
 void CandySprite::updateImage(bool withBackground) {
     const char* name = candyPictureOf(type);
     if (type == Empty || std::strlen(name) <= 4) return;
-    if (endsWith(name, ".png")) {
+    if (engine::endsWith(name, ".png")) {
         removeAllChildren();
         if (!withBackground) {
             showFrame(name);
@@ -324,7 +320,7 @@ void CandySprite::updateImage(bool withBackground) {
         const engine::Size size = getContentSize();
         front->setPosition(size.width / 2, size.height / 2);
         addChild(front);
-    } else if (endsWith(name, ".csb")) {
+    } else if (engine::endsWith(name, ".csb")) {
         showFrame(szCandySpriteNames[Empty]);
         engine::Node* layout = createAnimatedLayout(name);
         const engine::Size size = getContentSize();

@@ -3,6 +3,7 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/Text.h"
 #include "engine/sprites/Label.h"
 #include "engine/sprites/ParticleSystem.h"
 #include "engine/sprites/Sprite.h"
@@ -35,7 +36,6 @@
 #include "game/pieces/WiredCandySprite.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -94,11 +94,6 @@ constexpr AnimationSpriteType kLastFlightType = 14;
 constexpr int kWingFrames = 4;
 constexpr const char* kWingFramePrefix = "images/plist/tex_symbol/candy_6_";
 constexpr float kWingBeatTime = 0.05f;
-
-bool endsWith(const char* text, const char* suffix) {
-    const size_t n = std::strlen(text), m = std::strlen(suffix);
-    return n >= m && std::strcmp(text + n - m, suffix) == 0;
-}
 
 std::string pointsText(int points) {
     char text[16];
@@ -367,8 +362,8 @@ const char* SpawnManager::animationSpriteFile(AnimationSpriteType type) {
 
 engine::Node* SpawnManager::createAnimationSprite(AnimationSpriteType type) {
     const char* file = animationSpriteFile(type);
-    if (!file || endsWith(file, ".ccbi")) return nullptr;
-    if (!endsWith(file, ".csb")) return engine::Sprite::createWithSpriteFrameName(file);
+    if (!file || engine::endsWith(file, ".ccbi")) return nullptr;
+    if (!engine::endsWith(file, ".csb")) return engine::Sprite::createWithSpriteFrameName(file);
     engine::Node* layout = createAnimatedLayout(file);
     if (type == 8) {
         tuneParticles(layout, "Particle_1", engine::EmitterMode::Gravity, 0, 0, -1);
