@@ -6,6 +6,7 @@ namespace engine {
 
 void Action::startWithTarget(Node* target) {
     target_ = target;
+    forgetQuietSteps();
 }
 
 void Action::stop() {
@@ -27,6 +28,22 @@ void ActionInterval::step(float dt) {
         return;
     }
     update(std::max(0.f, elapsed_ / duration_));
+}
+
+int ActionInterval::quietSteps(float dt, int limit) const {
+    if (done_) return 0;
+    // The same sums and tests as step(), so the step found is the one that ends.
+    float elapsed = elapsed_;
+    for (int n = 0; n < limit; ++n) {
+        elapsed += dt;
+        if (duration_ <= 0 || elapsed >= duration_ - kTimeEpsilon) return n;
+        if (reachesImpure(std::max(0.f, elapsed / duration_))) return n;
+    }
+    return limit;
+}
+
+void ActionInterval::skipSteps(int count, float dt) {
+    for (int n = 0; n < count; ++n) elapsed_ += dt;
 }
 
 void ActionInstant::startWithTarget(Node* target) {

@@ -27,24 +27,46 @@ public:
     virtual void update(float t) {}
     virtual bool isDone() const = 0;
 
+    // ---- quiet steps (headless fast-forward) ----
+    // How many of the next steps of `dt` only carry the target's properties
+    // along (no call-back, no end, nothing another part of the game could
+    // notice), up to `limit`; 0 when the very next step may do more.
+    // Unknown actions answer 0, which is always safe.
+    virtual int quietSteps(float dt, int limit) const { return 0; }
+    // Advances by `count` quiet steps without showing them: the next real
+    // step continues exactly as if each had run.
+    virtual void skipSteps(int count, float dt) {}
+
     Node* getTarget() const { return target_; }
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
 
 protected:
     Action() = default;
+    // The action's course changed from outside its steps (a restart, a new
+    // play, a new speed): what the manager knows of its quiet steps is void.
+    void forgetQuietSteps() { quietLeft_ = -1; }
+
     Node* target_ = nullptr;  // not retained: actions never outlive their node's element
     int tag_ = kInvalidTag;
 
 private:
     friend class ActionManager;
     uint64_t runTick_ = 0;  // the action step during which it was run, if any
+    // The manager's note of quietSteps(quietDt_): a lower bound, -1 unknown.
+    int quietLeft_ = -1;
+    float quietDt_ = 0;
 };
 
 // An action with a known length in seconds (0 for instant ones).
 class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return duration_; }
+    // Changes nothing but its target's properties: no call-back, no removal.
+    virtual bool isPure() const { return false; }
+    // Whether update(t), from the state the action is in now, would run
+    // something impure (a call-back, the end of an impure part).
+    virtual bool reachesImpure(float t) const { return !isPure(); }
 
 protected:
     float duration_ = 0;
@@ -59,6 +81,8 @@ public:
     void step(float dt) override;
     bool isDone() const override { return done_; }
     float getElapsed() const { return elapsed_; }
+    int quietSteps(float dt, int limit) const override;
+    void skipSteps(int count, float dt) override;
 
 protected:
     explicit ActionInterval(float duration) { duration_ = duration > 0 ? duration : 0; }
@@ -74,6 +98,8 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return done_; }
+    // Its one step is its whole work: never quiet.
+    int quietSteps(float, int) const override { return 0; }
 
 private:
     bool done_ = false;

@@ -7,6 +7,12 @@
 #include <utility>
 
 namespace engine {
+namespace {
+
+// How far ahead an action's quiet steps are counted: a lower bound past it.
+constexpr int kQuietHorizon = 3600;
+
+}  // namespace
 
 ActionManager::~ActionManager() {
     for (ActionElement* e : elements_) {
@@ -152,6 +158,8 @@ void ActionManager::update(float dt) {
             Action* a = e->actions[k];
             if (!a || a->runTick_ == tick_) continue;
             a->retain();
+            // A quiet step leaves one fewer; any other makes the count unknown.
+            a->quietLeft_ = a->quietLeft_ > 0 && a->quietDt_ == dt ? a->quietLeft_ - 1 : -1;
             a->step(dt);
             if (a->isDone() && e->actions[k] == a) dropSlot(e->actions[k]);
             a->release();
@@ -160,6 +168,38 @@ void ActionManager::update(float dt) {
     }
     updating_ = false;
     compact();
+}
+
+int ActionManager::quietFrames(float dt, int limit) {
+    int quiet = limit;
+    for (ActionElement* e : elements_) {
+        const Node* target = e->target;
+        // Actions of paused or not-running targets do not step.
+        if (!target || !target->isActive()) continue;
+        for (Action* a : e->actions) {
+            if (!a) continue;
+            if (a->quietLeft_ < 0 || a->quietDt_ != dt) {
+                a->quietLeft_ = a->quietSteps(dt, kQuietHorizon);
+                a->quietDt_ = dt;
+            }
+            quiet = std::min(quiet, a->quietLeft_);
+            if (quiet == 0) return 0;
+        }
+    }
+    return quiet;
+}
+
+void ActionManager::skipFrames(int count, float dt) {
+    if (count <= 0) return;
+    for (ActionElement* e : elements_) {
+        const Node* target = e->target;
+        if (!target || !target->isActive()) continue;
+        for (Action* a : e->actions) {
+            if (!a) continue;
+            a->skipSteps(count, dt);
+            a->quietLeft_ = a->quietLeft_ >= count ? a->quietLeft_ - count : -1;
+        }
+    }
 }
 
 void ActionManager::compact() {

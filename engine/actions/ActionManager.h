@@ -27,6 +27,12 @@ public:
     ActionManager& operator=(const ActionManager&) = delete;
 
     void update(float dt);
+    // Frames of `dt` from now in which no running action does more than
+    // carry its target's properties along (see Action::quietSteps), up to
+    // `limit`; 0 when the next frame may.
+    int quietFrames(float dt, int limit);
+    // Runs `count` such frames at once, as that many updates would.
+    void skipFrames(int count, float dt);
 
     void addAction(Action* action, Node* target);
     void removeAction(Action* action);

@@ -34,6 +34,12 @@ float totalDuration(const std::vector<FiniteTimeAction*>& actions) {
     return d;
 }
 
+bool allPure(const std::vector<FiniteTimeAction*>& actions) {
+    for (const FiniteTimeAction* a : actions)
+        if (!a->isPure()) return false;
+    return true;
+}
+
 float longestDuration(const std::vector<FiniteTimeAction*>& actions) {
     float d = 0;
     for (FiniteTimeAction* a : actions) d = std::max(d, a->getDuration());
@@ -100,6 +106,28 @@ void Sequence::update(float t) {
     }
 }
 
+bool Sequence::isPure() const {
+    return allPure(actions_);
+}
+
+bool Sequence::reachesImpure(float t) const {
+    // The walk of update(), without doing it.
+    const float time = t >= 1 ? duration_ : t * duration_;
+    for (size_t i = current_; i < actions_.size(); ++i) {
+        const FiniteTimeAction* a = actions_[i];
+        const float start = starts_[i], d = a->getDuration();
+        if (t >= 1 || time >= start + d - kTimeEpsilon) {
+            if (!a->isPure()) return true;
+            continue;
+        }
+        if (a->isPure()) return false;
+        // An impure part not yet started is reached now; a started one knows.
+        if (i != current_ || !currentStarted_) return true;
+        return a->reachesImpure(d > 0 ? std::max(0.f, (time - start) / d) : 1.f);
+    }
+    return false;
+}
+
 // ---- Spawn ----
 
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
@@ -147,6 +175,22 @@ void Spawn::update(float t) {
             a->update(time / d);
         }
     }
+}
+
+bool Spawn::isPure() const {
+    return allPure(actions_);
+}
+
+bool Spawn::reachesImpure(float t) const {
+    const float time = t >= 1 ? duration_ : t * duration_;
+    for (size_t i = 0; i < actions_.size(); ++i) {
+        if (i < finished_.size() && finished_[i]) continue;
+        const FiniteTimeAction* a = actions_[i];
+        if (a->isPure()) continue;
+        const float d = a->getDuration();
+        if (t >= 1 || time >= d - kTimeEpsilon || a->reachesImpure(time / d)) return true;
+    }
+    return false;
 }
 
 // ---- Repeat ----
@@ -199,6 +243,18 @@ void Repeat::update(float t) {
     }
 }
 
+bool Repeat::isPure() const {
+    return !inner_ || inner_->isPure();
+}
+
+bool Repeat::reachesImpure(float t) const {
+    if (isPure()) return false;
+    const float d = inner_->getDuration();
+    const float time = t >= 1 ? duration_ : t * duration_;
+    if (t >= 1 || d <= 0 || !innerStarted_ || time >= (loop_ + 1) * d - kTimeEpsilon) return true;
+    return inner_->reachesImpure(std::max(0.f, (time - loop_ * d) / d));
+}
+
 // ---- RepeatForever ----
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
@@ -246,6 +302,23 @@ void RepeatForever::step(float dt) {
     inner_->update(time_ / d);
 }
 
+int RepeatForever::quietSteps(float dt, int limit) const {
+    if (!inner_ || !target_) return limit;  // its steps do nothing
+    const float d = inner_->getDuration();
+    if (d <= kTimeEpsilon) return 0;
+    // A new round restarts the inner action, which reads its target: not quiet.
+    float time = time_;
+    for (int n = 0; n < limit; ++n) {
+        time += dt;
+        if (time >= d - kTimeEpsilon || inner_->reachesImpure(time / d)) return n;
+    }
+    return limit;
+}
+
+void RepeatForever::skipSteps(int count, float dt) {
+    for (int n = 0; n < count; ++n) time_ += dt;
+}
+
 // ---- Speed ----
 
 Speed* Speed::create(ActionInterval* action, float speed) {
@@ -272,6 +345,14 @@ void Speed::stop() {
 
 void Speed::step(float dt) {
     if (inner_) inner_->step(dt * speed_);
+}
+
+int Speed::quietSteps(float dt, int limit) const {
+    return inner_ ? inner_->quietSteps(dt * speed_, limit) : limit;
+}
+
+void Speed::skipSteps(int count, float dt) {
+    if (inner_) inner_->skipSteps(count, dt * speed_);
 }
 
 bool Speed::isDone() const {

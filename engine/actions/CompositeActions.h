@@ -13,6 +13,8 @@ namespace engine {
 // move runs in the frame the move lands.
 class Sequence : public ActionInterval {
 public:
+    bool isPure() const override;
+    bool reachesImpure(float t) const override;
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* target) override;
@@ -32,6 +34,8 @@ private:
 // Runs its actions together; lasts as long as the longest.
 class Spawn : public ActionInterval {
 public:
+    bool isPure() const override;
+    bool reachesImpure(float t) const override;
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* target) override;
@@ -49,6 +53,8 @@ private:
 // Runs an action `times` times back to back.
 class Repeat : public ActionInterval {
 public:
+    bool isPure() const override;
+    bool reachesImpure(float t) const override;
     static Repeat* create(FiniteTimeAction* action, unsigned times);
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -72,6 +78,8 @@ public:
     void stop() override;
     void step(float dt) override;
     bool isDone() const override { return false; }
+    int quietSteps(float dt, int limit) const override;
+    void skipSteps(int count, float dt) override;
 
     explicit RepeatForever(ActionInterval* action);
     ~RepeatForever() override;
@@ -89,7 +97,12 @@ public:
     void stop() override;
     void step(float dt) override;
     bool isDone() const override;
-    void setSpeed(float speed) { speed_ = speed; }
+    int quietSteps(float dt, int limit) const override;
+    void skipSteps(int count, float dt) override;
+    void setSpeed(float speed) {
+        speed_ = speed;
+        forgetQuietSteps();
+    }
     float getSpeed() const { return speed_; }
 
     Speed(ActionInterval* action, float speed);

@@ -122,6 +122,10 @@ void EaseAction::stop() {
     ActionInterval::stop();
 }
 
+bool EaseAction::reachesImpure(float t) const {
+    return inner_ && inner_->reachesImpure(easing_.apply(t));
+}
+
 void EaseAction::update(float t) {
     if (inner_) inner_->update(easing_.apply(t));
 }

@@ -59,6 +59,8 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    bool isPure() const override { return !inner_ || inner_->isPure(); }
+    bool reachesImpure(float t) const override;
     ActionInterval* getInner() const { return inner_; }
 
     EaseAction(ActionInterval* action, Easing easing);

@@ -23,24 +23,28 @@ private:
 
 class Show : public ActionInstant {
 public:
+    bool isPure() const override { return true; }
     static Show* create();
     void update(float t) override;
 };
 
 class Hide : public ActionInstant {
 public:
+    bool isPure() const override { return true; }
     static Hide* create();
     void update(float t) override;
 };
 
 class ToggleVisibility : public ActionInstant {
 public:
+    bool isPure() const override { return true; }
     static ToggleVisibility* create();
     void update(float t) override;
 };
 
 class Place : public ActionInstant {
 public:
+    bool isPure() const override { return true; }
     static Place* create(Vec2 position);
     void update(float t) override;
 

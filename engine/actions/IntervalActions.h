@@ -12,6 +12,7 @@ namespace engine {
 
 class MoveTo : public ActionInterval {
 public:
+    bool isPure() const override { return true; }
     static MoveTo* create(float duration, Vec2 end);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -36,6 +37,7 @@ private:
 // A path of `jumps` parabolic hops of `height` from the start to the end.
 class JumpTo : public ActionInterval {
 public:
+    bool isPure() const override { return true; }
     static JumpTo* create(float duration, Vec2 end, float height, int jumps);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -63,6 +65,7 @@ private:
 
 class ScaleTo : public ActionInterval {
 public:
+    bool isPure() const override { return true; }
     static ScaleTo* create(float duration, float scale) { return create(duration, scale, scale); }
     static ScaleTo* create(float duration, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
@@ -91,6 +94,7 @@ private:
 // Degrees, clockwise. RotateTo turns the short way round and ends on `end`.
 class RotateTo : public ActionInterval {
 public:
+    bool isPure() const override { return true; }
     static RotateTo* create(float duration, float end);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -103,6 +107,7 @@ protected:
 
 class RotateBy : public ActionInterval {
 public:
+    bool isPure() const override { return true; }
     static RotateBy* create(float duration, float delta);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -115,6 +120,7 @@ private:
 
 class FadeTo : public ActionInterval {
 public:
+    bool isPure() const override { return true; }
     static FadeTo* create(float duration, uint8_t opacity);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -143,6 +149,7 @@ public:
 
 class TintTo : public ActionInterval {
 public:
+    bool isPure() const override { return true; }
     static TintTo* create(float duration, Color3B color);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -156,6 +163,7 @@ private:
 // Waits; the building block of sequences.
 class DelayTime : public ActionInterval {
 public:
+    bool isPure() const override { return true; }
     static DelayTime* create(float duration);
 
 public:

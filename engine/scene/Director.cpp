@@ -25,16 +25,35 @@ bool Director::tick(float dt) {
     if (!animating_) return false;
     dt = std::max(0.f, dt);
     clock_.advance(dt);
+    ++ticked_;
     actionManager_->update(dt * scheduler_->getTimeScale());
     scheduler_->update(dt);
     stepScene(dt * scheduler_->getTimeScale());
-    renderer_->beginFrame(designSize_, frameSize_);
-    if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::identity());
-    Color4B overlay = getFadeOverlay();
-    if (overlay.a > 0) renderer_->drawFullScreenColor(overlay);
-    renderer_->endFrame();
+    if (!fastForward_) {
+        renderer_->beginFrame(designSize_, frameSize_);
+        if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::identity());
+        Color4B overlay = getFadeOverlay();
+        if (overlay.a > 0) renderer_->drawFullScreenColor(overlay);
+        renderer_->endFrame();
+    }
     AutoreleasePool::current().drain();
     return true;
+}
+
+int Director::skipQuietFrames(float dt, int limit, double untilSeconds) {
+    if (!fastForward_ || !animating_ || pendingScene_ || fade_.active || limit <= 0) return 0;
+    dt = std::max(0.f, dt);
+    const float actionDt = dt * scheduler_->getTimeScale();
+    int quiet = actionManager_->quietFrames(actionDt, limit);
+    if (quiet > 0) quiet = scheduler_->quietFrames(dt, quiet);
+    int count = 0;
+    while (count < quiet && clock_.seconds() < untilSeconds) {
+        clock_.advance(dt);
+        ++count;
+    }
+    actionManager_->skipFrames(count, actionDt);
+    scheduler_->skipFrames(count, dt);
+    return count;
 }
 
 void Director::setDesignResolutionSize(float width, float height) {
@@ -148,7 +167,9 @@ void Director::reset() {
     scheduler_->setTimeScale(1.f);
     AutoreleasePool::current().drain();
     clock_.reset();
+    ticked_ = 0;
     animating_ = true;
+    fastForward_ = false;
 }
 
 }  // namespace engine

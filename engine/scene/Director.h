@@ -46,6 +46,23 @@ public:
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
     uint64_t getTotalFrames() const { return clock_.frames(); }
+    // The frames that ran as ticks; the rest of getTotalFrames() were skipped.
+    uint64_t getTickedFrames() const { return ticked_; }
+
+    // ---- fast-forward (headless play) ----
+    // For tools and tests that only need the game's course: frames are not
+    // drawn, particles are not simulated, and skipQuietFrames may run many
+    // frames at once.
+    void setFastForward(bool on) { fastForward_ = on; }
+    bool isFastForward() const { return fastForward_; }
+    // After a tick: runs at once the frames of `dt` that follow in which
+    // nothing could happen but the continuous motion of actions and the
+    // advance of clocks (no action ends, no call-back, no timer, no update
+    // that would change anything), up to `limit` and while the clock is below
+    // `untilSeconds`. Every clock ends where that many ticks would leave it,
+    // so the next tick is the same frame as without the skip. Returns how
+    // many frames were skipped (0 unless fast-forward is on).
+    int skipQuietFrames(float dt, int limit, double untilSeconds);
 
     // ---- screen ----
     void setDesignResolutionSize(float width, float height);
@@ -95,6 +112,8 @@ private:
 
     double animationInterval_ = 1.0 / 60;
     bool animating_ = true;
+    bool fastForward_ = false;
+    uint64_t ticked_ = 0;
     bool hasView_ = false;
     Size designSize_{480, 800};
     Size frameSize_{480, 800};

@@ -151,6 +151,12 @@ public:
     void scheduleUpdate(int priority = 0);
     void unscheduleUpdate();
     virtual void update(float dt) {}
+    // For skipping quiet frames: how many of the next update(dt) calls would
+    // change nothing but the node's own clocks, if nothing else happened
+    // meanwhile (up to `limit`); 0, the default, when that is not known.
+    virtual int quietUpdates(float dt, int limit) { return 0; }
+    // Stands in for `count` such calls: advances the node's clocks alone.
+    virtual void skipUpdates(int count, float dt) {}
     using TimerCallback = std::function<void(float)>;
     // Every `interval` seconds (0 = every frame), `repeat` extra times after
     // the first (-1 = forever), starting after `delay`.

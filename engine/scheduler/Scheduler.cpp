@@ -186,6 +186,51 @@ void Scheduler::update(float dt) {
     purge();
 }
 
+int Scheduler::quietFrames(float dt, int limit) {
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        if (!queue_.empty()) return 0;
+    }
+    if (!pendingUpdates_.empty() || !pendingTimers_.empty()) return 0;
+    dt *= timeScale_;
+    int quiet = limit;
+    for (UpdateEntry* e : updates_) {
+        if (e->dead || !e->target->isActive()) continue;
+        quiet = std::min(quiet, e->target->quietUpdates(dt, quiet));
+        if (quiet <= 0) return 0;
+    }
+    for (const auto& timer : timers_) {
+        const Timer& t = *timer;
+        if (t.dead || (t.target && !t.target->isActive())) continue;
+        // The sums and tests of runTimer, up to the step that fires.
+        float elapsed = t.elapsed;
+        for (int n = 0; n < quiet; ++n) {
+            elapsed += dt;
+            const bool fires = !t.delayDone
+                                   ? elapsed >= t.delay - kTimeEpsilon
+                                   : t.interval <= 0 || elapsed >= t.interval - kTimeEpsilon;
+            if (fires) {
+                quiet = n;
+                break;
+            }
+        }
+        if (quiet <= 0) return 0;
+    }
+    return quiet;
+}
+
+void Scheduler::skipFrames(int count, float dt) {
+    if (count <= 0) return;
+    dt *= timeScale_;
+    for (UpdateEntry* e : updates_)
+        if (!e->dead && e->target->isActive()) e->target->skipUpdates(count, dt);
+    for (auto& timer : timers_) {
+        Timer& t = *timer;
+        if (t.dead || (t.target && !t.target->isActive())) continue;
+        for (int n = 0; n < count; ++n) t.elapsed += dt;
+    }
+}
+
 void Scheduler::purge() {
     // Timers thrown away here die last, once the lists are whole again: a
     // call-back may hold the last reference to a node whose destructor then

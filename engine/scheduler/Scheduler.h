@@ -32,6 +32,11 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
 
     void update(float dt);
+    // Frames of `dt` from now in which no per-frame update, timer or queued
+    // work would do more than advance clocks (up to `limit`); 0 when the next
+    // may. skipFrames runs that many at once.
+    int quietFrames(float dt, int limit);
+    void skipFrames(int count, float dt);
 
     void scheduleUpdate(Node* target, int priority);
     void unscheduleUpdate(Node* target);

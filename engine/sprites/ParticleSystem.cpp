@@ -4,6 +4,7 @@
 #include "engine/platform/Files.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -288,8 +289,12 @@ void ParticleSystem::emit(Vec2 emitterWorld) {
     particles_.push_back(p);
 }
 
+int ParticleSystem::quietUpdates(float, int limit) {
+    return Director::getInstance().isFastForward() ? limit : 0;
+}
+
 void ParticleSystem::update(float dt) {
-    if (dt <= 0) return;
+    if (dt <= 0 || Director::getInstance().isFastForward()) return;
     const ParticleConfig& c = config_;
     if (active_) {
         const float rate =

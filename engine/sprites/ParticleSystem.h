@@ -105,6 +105,8 @@ public:
 
     void onEnter() override;
     void update(float dt) override;
+    // Particles are only seen: fast-forward play does not simulate them.
+    int quietUpdates(float dt, int limit) override;
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
 protected:

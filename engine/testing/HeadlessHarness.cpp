@@ -27,11 +27,25 @@ void HeadlessHarness::runFrames(int count, float dt) {
     for (int i = 0; i < count; ++i) Director::getInstance().tick(dt);
 }
 
+void HeadlessHarness::setFastForward(bool on) {
+    Director::getInstance().setFastForward(on);
+}
+
+bool HeadlessHarness::fastForward() const {
+    return Director::getInstance().isFastForward();
+}
+
 bool HeadlessHarness::runUntil(const std::function<bool()>& done, float maxGameSeconds, float dt) {
+    // The longest run of frames skipped at once; the test of `done` between
+    // two skips costs little.
+    constexpr int kSkipLimit = 1 << 20;
+    Director& director = Director::getInstance();
     const double end = gameSeconds() + maxGameSeconds;
     while (!done()) {
         if (gameSeconds() >= end) return false;
-        if (!Director::getInstance().tick(dt)) return false;  // animation stopped: no progress
+        if (!director.tick(dt)) return false;  // animation stopped: no progress
+        // `done` is the same in a quiet frame as in the one before it.
+        if (!done()) director.skipQuietFrames(dt, kSkipLimit, end);
     }
     return true;
 }

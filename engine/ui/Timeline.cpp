@@ -104,6 +104,7 @@ void Timeline::startPlay(int start, int end, bool loop, const std::string& name)
     frameTime_ = 0;
     ++generation_;
     playingName_ = name;
+    forgetQuietSteps();
     applyFrame(current_, true);
 }
 
@@ -115,6 +116,7 @@ void Timeline::gotoFrameAndPause(int frame) {
     frameTime_ = 0;
     ++generation_;
     playingName_.clear();
+    forgetQuietSteps();
     applyFrame(current_, true);
 }
 
@@ -122,16 +124,19 @@ void Timeline::pause() {
     if (!playing_) return;
     playing_ = false;
     paused_ = true;
+    forgetQuietSteps();
 }
 
 void Timeline::resume() {
     if (!paused_) return;
     paused_ = false;
     playing_ = true;
+    forgetQuietSteps();
 }
 
 void Timeline::setTimeSpeed(float speed) {
     speed_ = std::max(0.f, speed);
+    forgetQuietSteps();
 }
 
 bool Timeline::hasAnimation(const std::string& name) const {
@@ -196,6 +201,34 @@ void Timeline::step(float dt) {
     while (playing_ && target_ && generation_ == generation && frameTime_ >= 1 - kFrameEpsilon) {
         frameTime_ -= 1;
         advanceFrame();
+    }
+}
+
+int Timeline::quietSteps(float dt, int limit) const {
+    if (!playing_ || !target_) return limit;  // its steps do nothing
+    // The frames of step(), up to the first that reaches the end of the play
+    // (its call-backs) or wraps a loop round.
+    float frameTime = frameTime_;
+    int current = current_;
+    for (int n = 0; n < limit; ++n) {
+        frameTime += dt * kFramesPerSecond * speed_;
+        while (frameTime >= 1 - kFrameEpsilon) {
+            frameTime -= 1;
+            if (current >= end_ || ++current == end_) return n;
+        }
+    }
+    return limit;
+}
+
+void Timeline::skipSteps(int count, float dt) {
+    // Quiet steps only pass frames inside the play: the frame shown is set
+    // by the next real step, as each key's value stands or lies between two.
+    for (int n = 0; n < count; ++n) {
+        frameTime_ += dt * kFramesPerSecond * speed_;
+        while (frameTime_ >= 1 - kFrameEpsilon) {
+            frameTime_ -= 1;
+            ++current_;
+        }
     }
 }
 

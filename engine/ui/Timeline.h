@@ -121,6 +121,8 @@ public:
     void stop() override;
     void step(float dt) override;
     bool isDone() const override { return false; }
+    int quietSteps(float dt, int limit) const override;
+    void skipSteps(int count, float dt) override;
 
 protected:
     explicit Timeline(std::shared_ptr<const TimelineData> data);

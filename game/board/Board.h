@@ -366,14 +366,32 @@ public:
 
     void onEnterTransitionDidFinish() override;
     // The frame step: timers, resolving, refill, cascades, the post-move step,
-    // the end test and the idle hints, in that order.
+    // the end test and the idle hints, in that order. A frame step that
+    // changed nothing is not repeated while nothing changes: the frames after
+    // it only count the board's clocks down (the waiting board, pieces on
+    // their way).
     void update(float dt) override;
+    // Off: every frame step runs in full, the reference the lab holds the
+    // shortcut above against. On by default.
+    static bool skipUnchangedSteps;
+    int quietUpdates(float dt, int limit) override;
+    void skipUpdates(int count, float dt) override;
 
 protected:
     Board();
     ~Board() override;
 
 private:
+    // The frame step proper; update() decides whether it needs to run.
+    void frameStep(float dt);
+    // Everything the frame step reads but its clocks, as words: the grid,
+    // the pieces' states, places and scales, the queued lists, the flags of
+    // the turn, the goals. Equal inputs, equal frame steps.
+    void readFrameStepInputs(std::vector<uint64_t>& out) const;
+    // Frames from now, up to `limit`, in which no clock of a frame step that
+    // changed nothing would cross a limit (a list's delay, busyTime, the idle
+    // hints, a retired piece's release).
+    int quietFrames(float dt, int limit) const;
     bool pieceAvailable(int row, int col) const;
     void placeBear(Cell* cell);
     void decorateCell(Cell* cell);
@@ -417,6 +435,16 @@ private:
     unsigned visited_[kGridCells] = {};
     unsigned visitEpoch_ = 0;
     bool sweepLimitLogged_ = false;
+    // What the last frame step left and which clocks it advanced.
+    std::vector<uint64_t> stepInputs_;
+    struct QuietStep {
+        bool valid = false;            // it changed none of its inputs
+        std::vector<uint64_t> inputs;  // those it left
+        bool active = false;           // it counted the lists' delays and busyTime down
+        bool idleReset = false;        // the tutorial held idleTime at 0
+        bool idleCounted = false;
+        bool hints = false;  // it reached the idle hints
+    } quiet_;
     bool bearMarks_[kGridCells] = {};
     engine::RefPtr<engine::TouchListener> touchListener_;
 };

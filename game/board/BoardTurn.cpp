@@ -9,6 +9,7 @@
 #include "game/app/GameState.h"
 #include "game/app/SoundManager.h"
 #include "game/board/CandyList.h"
+#include "game/board/CandySource.h"
 #include "game/board/Cell.h"
 #include "game/hud/EffectNode.h"
 #include "game/hud/TargetBar.h"
@@ -20,6 +21,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -51,11 +54,149 @@ bool isChocolateId(int id) {
 
 // ---- the frame step ----
 
+bool Board::skipUnchangedSteps = true;
+
 void Board::update(float dt) {
+    // The inputs as this frame's actions left them: unchanged since a frame
+    // step that changed nothing, the step would change nothing again.
+    readFrameStepInputs(stepInputs_);
+    if (skipUnchangedSteps && quiet_.valid && stepInputs_ == quiet_.inputs &&
+        quietFrames(dt, 1) >= 1) {
+        skipUpdates(1, dt);
+        return;
+    }
+    quiet_.valid = false;
+    std::swap(stepInputs_, quiet_.inputs);
+    quiet_.active = quiet_.idleReset = quiet_.idleCounted = quiet_.hints = false;
+    frameStep(dt);
+    readFrameStepInputs(stepInputs_);
+    quiet_.valid = stepInputs_ == quiet_.inputs;
+    std::swap(stepInputs_, quiet_.inputs);
+}
+
+int Board::quietUpdates(float dt, int limit) {
+    if (!quiet_.valid) return 0;
+    readFrameStepInputs(stepInputs_);
+    return stepInputs_ == quiet_.inputs ? quietFrames(dt, limit) : 0;
+}
+
+void Board::skipUpdates(int count, float dt) {
+    // The clocks of the frame step, in its order, as the last one ran them;
+    // retired pieces are let go in their frame as the step lets them go.
+    const size_t retired = retired_.size();
+    for (int n = 0; n < count; ++n) {
+        clock_ += dt;
+        if (!retired_.empty()) releaseRetiredPieces();
+        if (!quiet_.active) continue;
+        for (CandyList* list : pendingLists) list->delay -= dt;
+        busyTime = std::max(0.f, busyTime - dt);
+        if (quiet_.idleReset) idleTime = 0;
+        if (quiet_.idleCounted) idleTime += dt;
+    }
+    // Letting go changes no input the step acts on: it stays quiet.
+    if (retired_.size() != retired) readFrameStepInputs(quiet_.inputs);
+}
+
+int Board::quietFrames(float dt, int limit) const {
+    if (dt <= 0) return 0;
+    int quiet = limit;
+    if (!quiet_.active) return quiet;
+    // Each clock is run on, with the frame step's own sums, only as far as
+    // the first frame in which it would cross its limit.
+    for (const CandyList* list : pendingLists) {
+        float delay = list->delay;
+        for (int n = 0; n < quiet && delay > 0; ++n) {
+            delay -= dt;
+            if (delay <= 0) quiet = n;
+        }
+    }
+    float busy = busyTime;
+    for (int n = 0; n < quiet && busy > 0; ++n) {
+        busy = std::max(0.f, busy - dt);
+        if (busy <= 0) quiet = n;
+    }
+    if (quiet_.hints && quiet_.idleCounted) {
+        float idle = idleTime;
+        for (int n = 0; n < quiet; ++n) {
+            if (quiet_.idleReset) idle = 0;
+            idle += dt;
+            if ((idle > kHintCheckTime && !hintChecked) || idle > kHintTime) quiet = n;
+        }
+    }
+    return quiet;
+}
+
+void Board::readFrameStepInputs(std::vector<uint64_t>& out) const {
+    out.clear();
+    auto add = [&out](uint64_t v) { out.push_back(v); };
+    auto addF = [&add](float a, float b) {
+        uint32_t x, y;
+        std::memcpy(&x, &a, sizeof x);
+        std::memcpy(&y, &b, sizeof y);
+        add(static_cast<uint64_t>(x) << 32 | y);
+    };
+    auto addP = [&add](const void* p) { add(reinterpret_cast<uintptr_t>(p)); };
+    add(static_cast<uint64_t>(phase) << 32 | static_cast<uint32_t>(result));
+    add(boardActive | GameState::_isPaused << 1 | GameState::_isEnded << 2 |
+        GameState::_isBonusTime << 3 | tutorialShown << 4 | hintChecked << 5 | moveMade << 6 |
+        mechanicsDue << 7 | ghostsDue << 8 | lowMovesWarned << 9 | bonusStarted << 10 |
+        chocolateHit << 11 | setUp << 12);
+    add(static_cast<uint64_t>(turnScore) << 32 | static_cast<uint32_t>(lastGroupSize));
+    add(static_cast<uint64_t>(dropItemsOnBoard) << 32 | static_cast<uint32_t>(fliesInFlight));
+    add(adopted_.size() << 32 | retired_.size());
+    addP(boosterBar);
+    const TargetBar* bar = TargetBar::getInstance();
+    add(bar ? static_cast<uint32_t>(bar->moves) : 0);
+    if (level) {
+        add(level->ended);
+        for (int i = 0; i < level->targetCount; ++i)
+            add(static_cast<uint32_t>(level->remainingTargets[i].count));
+    }
+    add(static_cast<uint64_t>(pendingLists.count()));
+    for (const CandyList* list : pendingLists) {
+        addP(list);
+        add(static_cast<uint64_t>(list->reason) << 40 |
+            static_cast<uint64_t>(list->convertTo) << 8 | list->isPair | list->spreadCloth << 1);
+        add(static_cast<uint64_t>(list->pieces.count()));
+        for (const CandySprite* piece : list->pieces) addP(piece);
+    }
+    for (const CandySource* source : sources) add(static_cast<uint64_t>(source->reserve.count()));
+    add(candyLayer ? candyLayer->getChildrenCount() : 0);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const int i = gridIndex(r, c);
+            const Cell* cell = cellGrid[i];
+            if (!cell) continue;
+            addP(cell->candy);
+            addP(cell->candyBeforeMove);
+            add(static_cast<uint64_t>(cell->jellyLayers) |
+                static_cast<uint64_t>(cell->lockLayers) << 16 |
+                static_cast<uint64_t>(cell->oilLayers) << 32 |
+                static_cast<uint64_t>(cell->coverLayers) << 48);
+            const CandySprite* piece = pieceGrid[i];
+            addP(piece);
+            add(cell->hasFootCloth | cell->propagating << 1 |
+                (piece ? piece->reserved << 2 | piece->propagating << 3 | piece->moving << 4 |
+                             piece->leaving << 5
+                       : 0));
+            if (!piece) continue;
+            add(static_cast<uint64_t>(piece->type) << 32 | static_cast<uint32_t>(piece->state));
+            add(static_cast<uint32_t>(piece->coverCount));
+            addP(piece->movePath);
+            addP(piece->cell);
+            const engine::Vec2 at = piece->getPosition();
+            addF(at.x, at.y);
+            addF(piece->getScaleX(), piece->getScaleY());
+        }
+    }
+}
+
+void Board::frameStep(float dt) {
     clock_ += dt;
     waitingForMove = false;
     releaseRetiredPieces();
     if (!boardActive || GameState::_isPaused) return;
+    quiet_.active = true;
     for (CandyList* list : pendingLists) list->delay -= dt;
     busyTime = std::max(0.f, busyTime - dt);
 
@@ -65,6 +206,7 @@ void Board::update(float dt) {
     if (tutorialShown) {
         if (boosterBar) setBoosterBarEnabled(false);
         idleTime = 0;
+        quiet_.idleReset = true;
     }
     if (phase == kPhaseMechanics) return;
 
@@ -75,6 +217,7 @@ void Board::update(float dt) {
     processWithBuddha();
     if (phase == kPhaseBlocked || bSwappingOrShakingOrChangingExist()) return;
     idleTime += dt;
+    quiet_.idleCounted = true;
     if (busyTime > 0) return;
 
     if (dropCandies()) {
@@ -100,6 +243,7 @@ void Board::update(float dt) {
         return;
     }
     waitingForMove = true;
+    quiet_.hints = true;
 
     if (idleTime > kHintCheckTime && !hintChecked) {
         hintChecked = true;

@@ -18,6 +18,7 @@ public:
     ParabolicSpline1To* reverse() const;
 
     void update(float t) override;
+    bool isPure() const override { return true; }
     // Where the flight is at progress t in [0, 1].
     engine::Vec2 positionAt(float t) const;
 

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <random>
 #include <sstream>
@@ -31,6 +32,7 @@ constexpr const char* kTool = "sweetfall-lab: ";
 // A play that has not ended after this many tries is stuck (a swap the touch
 // path refuses again and again); it counts as lost.
 constexpr int kMaxTries = 1000;
+constexpr float kSettleSeconds = 300;
 
 struct BotOptions {
     std::string levelsFile;
@@ -40,6 +42,8 @@ struct BotOptions {
     unsigned seed = 1;
     int jobs = 0;
     bool json = false;
+    LabClock clock = LabClock::Fast;
+    LabCatalogue catalogue;  // read once, before the workers start
 };
 
 bool parseBotOptions(const std::vector<std::string>& args, BotOptions& o, std::string& error) {
@@ -80,6 +84,8 @@ bool parseBotOptions(const std::vector<std::string>& args, BotOptions& o, std::s
             o.jobs = static_cast<int>(n);
         } else if (arg == "--json") {
             o.json = true;
+        } else if (arg == "--every-frame") {
+            o.clock = LabClock::Reference;
         } else {
             error = "bot does not know the option '" + arg + "'";
             return false;
@@ -91,16 +97,6 @@ bool parseBotOptions(const std::vector<std::string>& args, BotOptions& o, std::s
     }
     if (o.jobs == 0) o.jobs = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
     return true;
-}
-
-// The seed of one play: S and the play's index mixed (splitmix64), so that a
-// play's course does not depend on which worker runs it.
-unsigned playSeed(unsigned seed, int level, int index) {
-    uint64_t z = (uint64_t(seed) << 32) ^ (uint64_t(level) << 20) ^ uint64_t(index);
-    z += 0x9e3779b97f4a7c15ull;
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return static_cast<unsigned>((z ^ (z >> 31)) & 0xffffffffu);
 }
 
 // What a swap promises, read off the board's public state: goal pieces and
@@ -194,58 +190,39 @@ SwapValue valueOf(const Board& board, const Level& level, int r0, int c0, int r1
 struct PlayOutcome {
     int index = 0;
     bool won = false;
-    int movesLeft = 0, score = 0, stars = 0;
+    int moves = 0, movesLeft = 0, score = 0, stars = 0;
     std::string error;
 };
 
 PlayOutcome playOnce(const BotOptions& o, int levelNumber, int index) {
     PlayOutcome outcome;
     outcome.index = index;
-    std::string error;
-    std::unique_ptr<Level> level = loadLabLevel(o.levelsFile, levelNumber, error);
-    if (!level) {
-        outcome.error = error;
-        return outcome;
-    }
-    const unsigned seed = playSeed(o.seed, levelNumber, index);
-    LabSession session(*level, seed, 300);
-    if (!session.ready()) {
-        outcome.error = "level " + std::to_string(levelNumber) + " cannot be set up";
-        return outcome;
-    }
-    std::mt19937 ties(seed);
-    Board& board = session.board();
-    bool settled = session.settle();
-    for (int tries = 0; settled && tries < kMaxTries && board.result == PlayResult::None; ++tries) {
-        BotMove pick;
-        // The board waits with no move: counted as lost.
-        if (!chooseBotMove(board, *level, ties, pick)) break;
-        session.swap(pick.row, pick.col, pick.dir);
-        settled = session.settle();
-    }
-    if (!settled) {
+    std::unique_ptr<Level> level = o.catalogue.level(levelNumber, outcome.error);
+    if (!level) return outcome;
+    const BotPlay play = playBot(*level, playSeed(o.seed, levelNumber, index), o.clock, nullptr);
+    if (!play.error.empty()) {
         outcome.error = "level " + std::to_string(levelNumber) + ", play " + std::to_string(index) +
-                        ": board did not settle within 300 s of game time";
+                        ": " + play.error;
         return outcome;
     }
-    const LabState s = session.capture();
-    outcome.won = board.result == PlayResult::Won;
-    outcome.movesLeft = s.movesLeft;
-    outcome.score = s.score;
-    outcome.stars = s.stars;
+    outcome.won = play.won;
+    outcome.moves = play.moves;
+    outcome.movesLeft = play.final.movesLeft;
+    outcome.score = play.final.score;
+    outcome.stars = play.final.stars;
     return outcome;
 }
 
 std::string encode(const PlayOutcome& p) {
     std::ostringstream line;
-    line << p.index << ' ' << p.won << ' ' << p.movesLeft << ' ' << p.score << ' ' << p.stars << ' '
-         << p.error << '\n';
+    line << p.index << ' ' << p.won << ' ' << p.moves << ' ' << p.movesLeft << ' ' << p.score << ' '
+         << p.stars << ' ' << p.error << '\n';
     return line.str();
 }
 
 bool decode(const std::string& line, PlayOutcome& p) {
     std::istringstream in(line);
-    if (!(in >> p.index >> p.won >> p.movesLeft >> p.score >> p.stars)) return false;
+    if (!(in >> p.index >> p.won >> p.moves >> p.movesLeft >> p.score >> p.stars)) return false;
     std::getline(in, p.error);
     if (!p.error.empty() && p.error[0] == ' ') p.error.erase(0, 1);
     return true;
@@ -344,6 +321,7 @@ bool runPlays(const BotOptions& o, int levelNumber, std::vector<PlayOutcome>& ou
 
 struct LevelReport {
     int level = 0, plays = 0, wins = 0;
+    long long moves = 0;  // swaps made in all the plays
     double winRate = 0, low = 0, high = 0;
     double movesLeftOnWins = 0, meanScore = 0;
     int stars[Level::kStarCount + 1] = {};
@@ -361,6 +339,7 @@ LevelReport summarise(int level, const std::vector<PlayOutcome>& outcomes, doubl
             moves += p.movesLeft;
         }
         score += p.score;
+        r.moves += p.moves;
         ++r.stars[std::clamp(p.stars, 0, Level::kStarCount)];
     }
     const double n = r.plays, z = 1.96;
@@ -409,6 +388,8 @@ void writeJson(const std::vector<LevelReport>& reports, const BotOptions& o, std
         w.StartArray();
         for (int s : r.stars) w.Int(s);
         w.EndArray();
+        w.Key("moves");
+        w.Int64(r.moves);
         w.Key("playsPerSecond");
         w.Double(r.playsPerSecond);
         w.EndObject();
@@ -436,6 +417,43 @@ void writeTable(const std::vector<LevelReport>& reports, std::ostream& out) {
 
 }  // namespace
 
+unsigned playSeed(unsigned seed, int level, int index) {
+    uint64_t z = (uint64_t(seed) << 32) ^ (uint64_t(level) << 20) ^ uint64_t(index);
+    z += 0x9e3779b97f4a7c15ull;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return static_cast<unsigned>((z ^ (z >> 31)) & 0xffffffffu);
+}
+
+BotPlay playBot(Level& level, unsigned seed, LabClock clock,
+                const std::function<void(LabSession&, int)>& afterMove) {
+    BotPlay play;
+    LabSession session(level, seed, kSettleSeconds, clock);
+    if (!session.ready()) {
+        play.error = "level " + std::to_string(level.number) + " cannot be set up";
+        return play;
+    }
+    std::mt19937 ties(seed);
+    Board& board = session.board();
+    bool settled = session.settle();
+    for (int tries = 0; settled && tries < kMaxTries && board.result == PlayResult::None; ++tries) {
+        BotMove pick;
+        // The board waits with no move: counted as lost.
+        if (!chooseBotMove(board, level, ties, pick)) break;
+        session.swap(pick.row, pick.col, pick.dir);
+        settled = session.settle();
+        ++play.moves;
+        if (settled && afterMove) afterMove(session, play.moves);
+    }
+    if (!settled) {
+        play.error = "board did not settle within 300 s of game time";
+        return play;
+    }
+    play.final = session.capture();
+    play.won = board.result == PlayResult::Won;
+    return play;
+}
+
 bool chooseBotMove(Board& board, const Level& level, std::mt19937& ties, BotMove& out) {
     std::vector<Candidate> legal;
     for (const LegalSwap& s : legalSwaps(board)) {
@@ -461,10 +479,10 @@ int botCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     BotOptions o;
     std::string error;
     if (!parseBotOptions(args, o, error)) return fail(error);
+    if (!o.catalogue.open(o.levelsFile, error)) return fail(error);
     std::vector<int> levels;
     if (o.all) {
-        const int count = countLabLevels(o.levelsFile, error);
-        if (count < 0) return fail(error);
+        const int count = o.catalogue.count();
         if (count == 0) return fail("the catalogue '" + o.levelsFile + "' has no levels");
         for (int n = 1; n <= count; ++n) levels.push_back(n);
     } else {
@@ -472,7 +490,7 @@ int botCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     // Every level is checked before a play starts: one bad entry is one line.
     for (int n : levels)
-        if (!loadLabLevel(o.levelsFile, n, error)) return fail(error);
+        if (!o.catalogue.level(n, error)) return fail(error);
 
     std::vector<LevelReport> reports;
     for (int n : levels) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "game/board/Grid.h"
+#include "tools/lab/LabSession.h"
 
+#include <functional>
 #include <iosfwd>
 #include <random>
 #include <string>
@@ -24,3 +26,21 @@ struct BotMove {
 // values most (docs/lab.md), ties broken by `ties`. The board is left as it
 // was. False when no swap is legal.
 bool chooseBotMove(Board& board, const Level& level, std::mt19937& ties, BotMove& out);
+
+// One play of the bot on a fresh level, as `bot` plays it with the play's
+// seed (playSeed): the game's rand() and the bot's ties both start from it.
+// `afterMove`, when given, sees the session once the board has settled
+// after each move (numbered from 1).
+struct BotPlay {
+    bool won = false;
+    int moves = 0;  // swaps dragged
+    LabState final;
+    std::string error;  // one line when the board did not settle or set up
+};
+BotPlay playBot(Level& level, unsigned seed, LabClock clock,
+                const std::function<void(LabSession&, int)>& afterMove);
+
+// The seed of play `index` of a level in a run seeded with `seed`: the three
+// mixed (splitmix64), so a play's course does not depend on the worker that
+// runs it.
+unsigned playSeed(unsigned seed, int level, int index);

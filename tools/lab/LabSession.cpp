@@ -21,8 +21,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -144,11 +146,11 @@ bool parseInt(const std::string& text, long lo, long hi, long& out) {
     return true;
 }
 
-std::unique_ptr<Level> loadLabLevel(const std::string& file, int number, std::string& error) {
-    rapidjson::Document doc;
-    const rapidjson::Value* levels = catalogueLevels(file, doc, error);
-    if (!levels) return nullptr;
-    const int count = static_cast<int>(levels->Size());
+namespace {
+
+std::unique_ptr<Level> levelFrom(const std::string& file, const rapidjson::Value& levels,
+                                 int number, std::string& error) {
+    const int count = static_cast<int>(levels.Size());
     if (number < 1 || number > count) {
         error = "level " + std::to_string(number) + " is not in '" + file + "', which has " +
                 std::to_string(count) + (count == 1 ? " level" : " levels");
@@ -156,11 +158,75 @@ std::unique_ptr<Level> loadLabLevel(const std::string& file, int number, std::st
     }
     auto level = std::make_unique<Level>();
     std::string problem;
-    if (!level->init(number, (*levels)[number - 1], &problem)) {
+    if (!level->init(number, levels[number - 1], &problem)) {
         error = "level " + std::to_string(number) + " in '" + file + "' is malformed: " + problem;
         return nullptr;
     }
     return level;
+}
+
+}  // namespace
+
+std::unique_ptr<Level> loadLabLevel(const std::string& file, int number, std::string& error) {
+    rapidjson::Document doc;
+    const rapidjson::Value* levels = catalogueLevels(file, doc, error);
+    return levels ? levelFrom(file, *levels, number, error) : nullptr;
+}
+
+bool LabCatalogue::open(const std::string& file, std::string& error) {
+    auto doc = std::make_shared<rapidjson::Document>();
+    const rapidjson::Value* levels = catalogueLevels(file, *doc, error);
+    if (!levels) return false;
+    file_ = file;
+    doc_ = doc;
+    levels_ = levels;
+    return true;
+}
+
+int LabCatalogue::count() const {
+    return levels_ ? static_cast<int>(static_cast<const rapidjson::Value*>(levels_)->Size()) : 0;
+}
+
+std::unique_ptr<Level> LabCatalogue::level(int number, std::string& error) const {
+    if (!levels_) {
+        error = "no catalogue is open";
+        return nullptr;
+    }
+    return levelFrom(file_, *static_cast<const rapidjson::Value*>(levels_), number, error);
+}
+
+uint64_t stateHash(const LabState& s) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](int64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= static_cast<uint64_t>(v >> (8 * i)) & 0xffu;
+            h *= 1099511628211ull;
+        }
+    };
+    auto mixGrid = [&mix](const std::vector<int>& grid) {
+        mix(static_cast<int64_t>(grid.size()));
+        for (int v : grid) mix(v);
+    };
+    for (const char* c = s.result; *c; ++c) mix(*c);
+    mix(s.movesLeft);
+    mix(s.score);
+    mix(s.stars);
+    mix(static_cast<int64_t>(s.goals.size()));
+    for (const auto& [id, remaining] : s.goals) {
+        mix(id);
+        mix(remaining);
+    }
+    mix(s.rows);
+    mix(s.cols);
+    for (const std::vector<int>* grid : {&s.pieces, &s.jelly, &s.lock, &s.oil, &s.cover, &s.cloth})
+        mixGrid(*grid);
+    return h;
+}
+
+std::string hashText(uint64_t hash) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
 }
 
 int countLabLevels(const std::string& file, std::string& error) {
@@ -180,9 +246,11 @@ struct LabSession::Parts {
     bool ready = false;
 };
 
-LabSession::LabSession(Level& level, unsigned seed, float settleSeconds)
+LabSession::LabSession(Level& level, unsigned seed, float settleSeconds, LabClock clock)
     : parts_(std::make_unique<Parts>()) {
     Parts& p = *parts_;
+    p.harness.setFastForward(clock == LabClock::Fast);
+    Board::skipUnchangedSteps = clock != LabClock::Reference;
     p.level = &level;
     p.settleSeconds = settleSeconds;
     std::srand(seed);
@@ -203,12 +271,17 @@ LabSession::LabSession(Level& level, unsigned seed, float settleSeconds)
 
 LabSession::~LabSession() {
     Parts& p = *parts_;
+    if (std::getenv("SWEETFALL_FRAMES"))
+        std::fprintf(stderr, "frames %llu ticked %llu\n",
+                     (unsigned long long)engine::Director::getInstance().getTotalFrames(),
+                     (unsigned long long)engine::Director::getInstance().getTickedFrames());
     engine::Director::getInstance().reset();
     p.scene.reset();
     p.board.reset();
     p.bar.reset();
     engine::AutoreleasePool::current().drain();
     resetGameFlags();
+    Board::skipUnchangedSteps = true;
 }
 
 bool LabSession::ready() const {
@@ -222,6 +295,17 @@ bool LabSession::settle() {
     return p.harness.runUntil(
         [board] { return board->waitingForMove || board->result != PlayResult::None; },
         p.settleSeconds);
+}
+
+int LabSession::step() {
+    Parts& p = *parts_;
+    p.harness.runFrames(1);
+    // Quiet frames change nothing the caller could see; the limit keeps a
+    // caller that counts frames close to its own count.
+    constexpr int kMaxSkip = 600;
+    engine::Director& director = engine::Director::getInstance();
+    return 1 + director.skipQuietFrames(engine::HeadlessHarness::kFrame, kMaxSkip,
+                                        std::numeric_limits<double>::infinity());
 }
 
 void LabSession::swap(int row, int col, Direction dir) {

@@ -2,6 +2,7 @@
 
 #include "game/board/Grid.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,13 @@ struct LabState {
     LabBarView bar;
 };
 
+// The digest of a state that two ways of running one play must agree on:
+// the result, moves left, score, stars, goals and the board (its size, the
+// pieces and every layer grid), not what the goal bar shows. FNV-1a, 64 bits.
+uint64_t stateHash(const LabState& state);
+// As 16 lower-case hexadecimal digits.
+std::string hashText(uint64_t hash);
+
 // A whole decimal number within [lo, hi] from a command-line value; false for
 // anything else (empty, trailing text, out of range).
 bool parseInt(const std::string& text, long lo, long hi, long& out);
@@ -56,6 +64,23 @@ std::vector<LegalSwap> legalSwaps(Board& board);
 // game's catalogue; null with one line in `error`.
 std::unique_ptr<Level> loadLabLevel(const std::string& file, int number, std::string& error);
 
+// A catalogue file read and parsed once, from which any number of fresh
+// levels are made (a play changes its level's cells).
+class LabCatalogue {
+public:
+    // False with one line in `error` when the file cannot be read or is not
+    // a catalogue.
+    bool open(const std::string& file, std::string& error);
+    int count() const;
+    // A new level from entry `number` (from 1); null with one line in `error`.
+    std::unique_ptr<Level> level(int number, std::string& error) const;
+
+private:
+    std::string file_;
+    std::shared_ptr<void> doc_;  // the parsed JSON (rapidjson stays out of this header)
+    const void* levels_ = nullptr;
+};
+
 // How many entries the catalogue's "levels" array holds; -1 with one line in
 // `error` when the file cannot be read or is not a catalogue.
 int countLabLevels(const std::string& file, std::string& error);
@@ -63,11 +88,19 @@ int countLabLevels(const std::string& file, std::string& error);
 // One level's real board in a game scene on the headless engine, driven by
 // synthetic touches: what `play` and `bot` share. Owns the harness, the scene,
 // the board and the goal bar; quiets the engine's log while it lives.
+// How the clock runs: skipping the frames in which nothing can happen (the
+// default, see Director::skipQuietFrames); one tick of 1/60 s after the
+// other with every frame drawn by the null renderer, as the game in a window
+// runs; or that with every frame step of the board run in full, none taken
+// as unchanged (Board::skipUnchangedSteps): the reference. All three give the
+// same game.
+enum class LabClock { Fast, EveryFrame, Reference };
+
 class LabSession {
 public:
     // Seeds rand() with `seed` and builds the scene; ready() tells whether the
     // board could be set up.
-    LabSession(Level& level, unsigned seed, float settleSeconds);
+    LabSession(Level& level, unsigned seed, float settleSeconds, LabClock clock = LabClock::Fast);
     ~LabSession();
     LabSession(const LabSession&) = delete;
     LabSession& operator=(const LabSession&) = delete;
@@ -76,6 +109,8 @@ public:
     // Runs the clock until the board waits for a move or has a result; false
     // when it does not within the settle time.
     bool settle();
+    // One frame, then the quiet frames after it; how many frames that was.
+    int step();
     // One drag of a cell towards `dir`, or one tap, through the touch handlers.
     void swap(int row, int col, Direction dir);
     void tap(int row, int col);

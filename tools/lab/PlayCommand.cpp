@@ -97,6 +97,8 @@ void writeStateFields(JsonWriter& w, const LabState& s, int level, unsigned seed
     writeGrid(w, "oil", s.oil, s.rows, s.cols);
     writeGrid(w, "cover", s.cover, s.rows, s.cols);
     writeGrid(w, "cloth", s.cloth, s.rows, s.cols);
+    w.Key("hash");
+    w.String(hashText(stateHash(s)).c_str());
     w.Key("bar");
     w.StartObject();
     w.Key("moves");
@@ -182,6 +184,8 @@ bool parsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, st
                 }
             }
             out.actions.push_back(action);
+        } else if (arg == "--every-frame") {
+            out.clock = LabClock::Reference;
         } else if (arg == "--trace") {
             out.trace = true;
         } else if (arg == "--check") {
@@ -230,7 +234,7 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     int engineErrors = 0;
     bool logQuiet = false;
     {
-        LabSession session(*level, options.seed, options.settleSeconds);
+        LabSession session(*level, options.seed, options.settleSeconds, options.clock);
         if (!session.ready())
             return fail("level " + std::to_string(options.level) + " cannot be set up");
         auto checked = [&](const std::string& after) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/board/Grid.h"
+#include "tools/lab/LabSession.h"
 
 #include <iosfwd>
 #include <string>
@@ -24,6 +25,7 @@ struct PlayOptions {
     std::vector<PlayAction> actions;
     bool trace = false;
     bool check = false;  // check the board's invariants after every action
+    LabClock clock = LabClock::Fast;
     float settleSeconds = 300;
 };
 

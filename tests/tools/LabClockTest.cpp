@@ -1,0 +1,134 @@
+// The lab's fast clock against the clock of the game in a window: the bot
+// plays the shipped catalogue both ways and the state after every move must
+// be the same. This is the guard of every mechanic that times itself with
+// actions, timers or the board's own clocks: a frame skipped that should have
+// run shows here as the first move whose state differs.
+#include "game/level/Level.h"
+#include "tools/lab/BotCommand.h"
+#include "tools/lab/LabSession.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// 20 levels × 55 plays, 50 of them on the fast clock (a thousand in all),
+// each played twice: once as the reference (every frame, every frame step
+// in full).
+constexpr int kLevels = 20;
+constexpr int kPlaysPerLevel = 55;
+constexpr int kWindowPlays = 5;
+constexpr unsigned kRunSeed = 1;
+
+std::string shippedCatalogue() {
+    // tests/tools/ → the source tree's root.
+    const std::filesystem::path root =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    return (root / "assets" / "files" / "level" / "levels.json").string();
+}
+
+struct Trace {
+    std::vector<uint64_t> hashes;  // after each move
+    uint64_t final = 0;
+    bool won = false;
+    std::string error;
+};
+
+Trace trace(const LabCatalogue& catalogue, int levelNumber, int play, LabClock clock) {
+    Trace t;
+    std::unique_ptr<Level> level = catalogue.level(levelNumber, t.error);
+    if (!level) return t;
+    const BotPlay result = playBot(
+        *level, playSeed(kRunSeed, levelNumber, play), clock,
+        [&t](LabSession& session, int) { t.hashes.push_back(stateHash(session.capture())); });
+    t.final = stateHash(result.final);
+    t.won = result.won;
+    if (!result.error.empty()) t.error = result.error;
+    return t;
+}
+
+class LabClockTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(LabClockTest, TheFastClockPlaysTheSameGamesAsEveryFrame) {
+    const int levelNumber = GetParam();
+    LabCatalogue catalogue;
+    std::string error;
+    ASSERT_TRUE(catalogue.open(shippedCatalogue(), error)) << error;
+    ASSERT_GE(catalogue.count(), levelNumber);
+    for (int play = 0; play < kPlaysPerLevel; ++play) {
+        // The window's clock (every frame, unchanged frame steps skipped) on
+        // a few plays of each level, the fast clock on all.
+        const LabClock clock = play < kWindowPlays ? LabClock::EveryFrame : LabClock::Fast;
+        const Trace fast = trace(catalogue, levelNumber, play, clock);
+        const Trace every = trace(catalogue, levelNumber, play, LabClock::Reference);
+        const std::string where = "level " + std::to_string(levelNumber) + ", play " +
+                                  std::to_string(play) +
+                                  (clock == LabClock::Fast ? " (fast)" : " (every frame)");
+        ASSERT_EQ(every.error, "") << where;
+        ASSERT_EQ(fast.error, "") << where;
+        const size_t moves = std::min(fast.hashes.size(), every.hashes.size());
+        for (size_t m = 0; m < moves; ++m)
+            ASSERT_EQ(hashText(fast.hashes[m]), hashText(every.hashes[m]))
+                << where << ", move " << m + 1 << ": the first state that differs";
+        ASSERT_EQ(fast.hashes.size(), every.hashes.size())
+            << where << ": the plays end after different numbers of moves";
+        ASSERT_EQ(hashText(fast.final), hashText(every.final)) << where << ": the final state";
+        ASSERT_EQ(fast.won, every.won) << where;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LabClockTest, ::testing::Range(1, kLevels + 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
+
+// The bot's report, less its speed, for the arguments given.
+std::string reportWithoutSpeed(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    args.insert(args.end(), {"--levels", shippedCatalogue(), "--json", "--seed", "7"});
+    if (botCommand(args, out, err) != 0) return "failed: " + err.str();
+    rapidjson::Document doc;
+    doc.Parse(out.str().c_str());
+    if (doc.HasParseError() || !doc.HasMember("levels")) return "no report: " + out.str();
+    std::string text;
+    for (auto& level : doc["levels"].GetArray()) {
+        level.RemoveMember("playsPerSecond");
+        for (const auto& m : level.GetObject()) {
+            text += m.name.GetString();
+            text += "=";
+            if (m.value.IsArray()) {
+                for (const auto& v : m.value.GetArray())
+                    text += (v.IsDouble() ? std::to_string(v.GetDouble())
+                                          : std::to_string(v.GetInt64())) +
+                            ",";
+            } else {
+                text += m.value.IsDouble() ? std::to_string(m.value.GetDouble())
+                                           : std::to_string(m.value.GetInt64());
+            }
+            text += " ";
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+TEST(LabClockReportTest, TheBotReportsTheSameWhateverTheClockAndTheWorkers) {
+    const std::vector<std::string> levels = {"--level", "3"};
+    auto with = [&levels](std::vector<std::string> more) {
+        more.insert(more.begin(), levels.begin(), levels.end());
+        more.insert(more.end(), {"--plays", "24"});
+        return reportWithoutSpeed(more);
+    };
+    const std::string fast = with({"--jobs", "1"});
+    ASSERT_EQ(fast.find("failed"), std::string::npos) << fast;
+    EXPECT_NE(fast.find("wins="), std::string::npos) << fast;
+    EXPECT_EQ(with({"--jobs", "3"}), fast);
+    EXPECT_EQ(with({"--jobs", "2", "--every-frame"}), fast);
+}
+
+}  // namespace
