@@ -54,6 +54,39 @@ TEST_P(BatchingTest, OneDrawCallPerRunOfOneTexture) {
 INSTANTIATE_TEST_SUITE_P(Runs, BatchingTest, ::testing::ValuesIn(kBatchCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Quads draw with fixed indices until a run takes in triangles; then the quads
+// on both sides of them must still land where they belong, in one draw call.
+TEST_F(GlRendererTest, ProgressTrianglesJoinTheRunOfQuadsAroundThem) {
+    const Color4B bg(0, 0, 100, 255), grey(200, 200, 200, 255);
+    Scene* scene = Scene::create();
+    scene->addChild(rect(bg, Rect(0, 0, 480, 800)));
+    scene->addChild(sprite(sc::kPanelFrame, {60, 600}));
+    scene->addChild(sprite(sc::kPanelFrame, {60, 400}));
+    ProgressTimer* bar = ProgressTimer::create(Sprite::createWithSpriteFrameName(sc::kPanelFrame));
+    bar->setType(ProgressType::Bar);
+    bar->setMidpoint({0, 0.5f});
+    bar->setBarChangeRate({1, 0});
+    bar->setPercentage(50);
+    bar->setPosition(240, 400);
+    scene->addChild(bar);
+    scene->addChild(sprite(sc::kPanelFrame, {420, 400}));
+    scene->addChild(sprite(sc::kPanelFrame, {420, 200}));
+    const Image frame = render(scene);
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 2u);  // the background, then the atlas
+    struct P {
+        Vec2 at;
+        Color4B c;
+    };
+    const P probes[] = {
+        {{60, 600}, grey},  {{60, 400}, grey},  {{225, 400}, grey},  // the bar's filled half
+        {{255, 400}, bg},                                            // its empty half
+        {{420, 400}, grey}, {{420, 200}, grey}, {{420, 600}, bg},   {{60, 200}, bg},
+    };
+    for (const P& p : probes)
+        EXPECT_TRUE(near(at(frame, p.at), p.c)) << "at (" << p.at.x << ", " << p.at.y << ")";
+    keep(frame, "mixed-run-failed");
+}
+
 TEST_F(GlRendererTest, AdditiveSpritesBreakTheBatchAndAddLight) {
     Scene* scene = Scene::create();
     scene->addChild(rect(Color4B(100, 0, 0, 255), Rect(0, 0, 480, 800)));

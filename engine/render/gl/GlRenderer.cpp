@@ -60,6 +60,20 @@ enum Attribute : GLuint { kPos = 0, kUv = 1, kColor = 2 };
 
 // Indices are 16-bit: a batch holds at most this many vertices.
 constexpr size_t kMaxBatchVertices = 65532;
+constexpr size_t kMaxBatchQuads = kMaxBatchVertices / 4;
+
+// The two triangles of the quad whose corners (bottom-left, bottom-right,
+// top-left, top-right) start at vertex `first`.
+void appendQuadIndices(size_t first, std::vector<uint16_t>& out) {
+    const auto base = static_cast<uint16_t>(first);
+    const uint16_t idx[6] = {base,
+                             static_cast<uint16_t>(base + 1),
+                             static_cast<uint16_t>(base + 2),
+                             static_cast<uint16_t>(base + 2),
+                             static_cast<uint16_t>(base + 1),
+                             static_cast<uint16_t>(base + 3)};
+    out.insert(out.end(), idx, idx + 6);
+}
 
 GLuint compile(GLenum type, const char* source, std::string& error) {
     GLuint shader = glCreateShader(type);
@@ -133,6 +147,17 @@ GlRenderer::GlRenderer(const GlRendererOptions& options) : options_(options) {
     }
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
+    glGenBuffers(1, &quadIndexBuffer_);
+    {
+        std::vector<uint16_t> quadIndices;
+        quadIndices.reserve(kMaxBatchQuads * 6);
+        for (size_t q = 0; q < kMaxBatchQuads; ++q) appendQuadIndices(q * 4, quadIndices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(quadIndices.size() * sizeof(uint16_t)),
+                     quadIndices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
     // Any handle from an earlier renderer belonged to another context.
     Texture2D::startNewBackendEpoch();
     Texture2D::setBackendReleaser([](uint32_t handle) {
@@ -140,8 +165,7 @@ GlRenderer::GlRenderer(const GlRendererOptions& options) : options_(options) {
         glDeleteTextures(1, &name);
     });
     white_ = Texture2D::createWithPixels("engine:white", 2, 2, std::vector<uint8_t>(16, 255));
-    vertices_.reserve(4096);
-    indices_.reserve(6144);
+    vertices_.resize(4096);
 }
 
 GlRenderer::~GlRenderer() {
@@ -159,6 +183,7 @@ GlRenderer::~GlRenderer() {
     }
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
+    glDeleteBuffers(1, &quadIndexBuffer_);
     for (GLuint p : programs_) glDeleteProgram(p);
 }
 
@@ -234,7 +259,6 @@ void GlRenderer::beginFrame(Size designSize, Size frameSize) {
     boundProgram_ = programs_[1];
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glEnableVertexAttribArray(kPos);
     glEnableVertexAttribArray(kUv);
     glEnableVertexAttribArray(kColor);
@@ -242,8 +266,10 @@ void GlRenderer::beginFrame(Size designSize, Size frameSize) {
     activeClipDepth_ = 0;
     writingStencil_ = false;
     batchOpen_ = false;
-    vertices_.clear();
+    batchTexture_ = nullptr;
+    vertexCount_ = 0;
     indices_.clear();
+    batchHasTriangles_ = false;
     inFrame_ = true;
 }
 
@@ -263,40 +289,52 @@ void GlRenderer::endFrame() {
 
 bool GlRenderer::prepareBatch(Texture2D* texture, BlendMode blend, size_t vertexCount) {
     if (!ready_ || !inFrame_) return false;
-    const uint32_t handle = textureHandle(texture);
-    if (handle == 0) return false;
-    BatchKey key;
-    key.texture = handle;
-    key.blend = writingStencil_ ? BlendMode::Alpha : blend;
-    if (writingStencil_ && !clips_.empty() && clips_.back().threshold < 1.f) {
-        key.shader = Shader::Threshold;
-        key.threshold = clips_.back().threshold;
+    // The common case, a run of one atlas: the texture is uploaded and
+    // unchanged since the batch was keyed from it.
+    const bool sameRun = batchOpen_ && texture == batchTexture_ &&
+                         texture->getVersion() == batchTextureVersion_ && blend == batchBlend_;
+    if (!sameRun) {
+        const uint32_t handle = textureHandle(texture);
+        if (handle == 0) return false;
+        BatchKey key;
+        key.texture = handle;
+        key.blend = writingStencil_ ? BlendMode::Alpha : blend;
+        if (writingStencil_ && !clips_.empty() && clips_.back().threshold < 1.f) {
+            key.shader = Shader::Threshold;
+            key.threshold = clips_.back().threshold;
+        }
+        if (batchOpen_ && !(key == batch_)) flush();
+        batch_ = key;
+        batchOpen_ = true;
+        batchTexture_ = texture;
+        batchTextureVersion_ = texture->getVersion();
+        batchBlend_ = blend;
     }
-    if (batchOpen_ && !(key == batch_)) flush();
-    if (vertices_.size() + vertexCount > kMaxBatchVertices) flush();
-    batch_ = key;
-    batchOpen_ = true;
+    if (vertexCount_ + vertexCount > kMaxBatchVertices) {
+        flush();
+        batchOpen_ = true;  // the same key goes on in a fresh batch
+    }
     return true;
 }
 
+Vertex2D* GlRenderer::appendVertices(size_t count) {
+    if (vertexCount_ + count > vertices_.size())
+        vertices_.resize(
+            std::min(kMaxBatchVertices, std::max(vertices_.size() * 2, vertexCount_ + count)));
+    Vertex2D* out = vertices_.data() + vertexCount_;
+    vertexCount_ += count;
+    return out;
+}
+
 void GlRenderer::submitQuads(Texture2D* texture, BlendMode blend, const Vertex2D* v, size_t quads) {
-    if (quads == 0) return;
     // A long run (a big particle system) is split so each part fits a batch.
-    const size_t perBatch = kMaxBatchVertices / 4;
     for (size_t done = 0; done < quads;) {
-        const size_t n = std::min(perBatch, quads - done);
+        const size_t n = std::min(kMaxBatchQuads, quads - done);
         if (!prepareBatch(texture, blend, n * 4)) return;
-        for (size_t q = 0; q < n; ++q) {
-            const auto base = static_cast<uint16_t>(vertices_.size());
-            vertices_.insert(vertices_.end(), v + (done + q) * 4, v + (done + q) * 4 + 4);
-            const uint16_t idx[6] = {base,
-                                     static_cast<uint16_t>(base + 1),
-                                     static_cast<uint16_t>(base + 2),
-                                     static_cast<uint16_t>(base + 2),
-                                     static_cast<uint16_t>(base + 1),
-                                     static_cast<uint16_t>(base + 3)};
-            indices_.insert(indices_.end(), idx, idx + 6);
-        }
+        const size_t first = vertexCount_;
+        std::copy_n(v + done * 4, n * 4, appendVertices(n * 4));
+        if (batchHasTriangles_)
+            for (size_t q = 0; q < n; ++q) appendQuadIndices(first + q * 4, indices_);
         done += n;
     }
 }
@@ -307,19 +345,28 @@ void GlRenderer::submitTriangles(Texture2D* texture, BlendMode blend, const Vert
     for (size_t done = 0; done + 2 < count;) {
         const size_t n = std::min(perBatch, (count - done) / 3 * 3);
         if (!prepareBatch(texture, blend, n)) return;
-        for (size_t i = 0; i < n; ++i) {
-            indices_.push_back(static_cast<uint16_t>(vertices_.size()));
-            vertices_.push_back(v[done + i]);
+        if (!batchHasTriangles_) {
+            // Until now the batch was quads only, drawn with the fixed indices.
+            indices_.clear();
+            for (size_t first = 0; first < vertexCount_; first += 4)
+                appendQuadIndices(first, indices_);
+            batchHasTriangles_ = true;
         }
+        const size_t first = vertexCount_;
+        std::copy_n(v + done, n, appendVertices(n));
+        for (size_t i = 0; i < n; ++i) indices_.push_back(static_cast<uint16_t>(first + i));
         done += n;
     }
 }
 
 void GlRenderer::flush() {
-    if (!batchOpen_ || indices_.empty()) {
-        batchOpen_ = false;
-        vertices_.clear();
+    const bool empty = batchHasTriangles_ ? indices_.empty() : vertexCount_ == 0;
+    batchOpen_ = false;
+    batchTexture_ = nullptr;
+    if (empty) {
+        vertexCount_ = 0;
         indices_.clear();
+        batchHasTriangles_ = false;
         return;
     }
     const int which = batch_.shader == Shader::Threshold ? 1 : 0;
@@ -330,11 +377,19 @@ void GlRenderer::flush() {
     if (which == 1) glUniform1f(uniformThreshold_, batch_.threshold);
     applyBlend(batch_.blend);
     glBindTexture(GL_TEXTURE_2D, batch_.texture);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex2D)),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount_ * sizeof(Vertex2D)),
                  vertices_.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)), indices_.data(),
-                 GL_STREAM_DRAW);
+    GLsizei indexCount = 0;
+    if (batchHasTriangles_) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)), indices_.data(),
+                     GL_STREAM_DRAW);
+        indexCount = static_cast<GLsizei>(indices_.size());
+    } else {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+        indexCount = static_cast<GLsizei>(vertexCount_ / 4 * 6);
+    }
     const auto stride = static_cast<GLsizei>(sizeof(Vertex2D));
     glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex2D, pos)));
@@ -342,12 +397,12 @@ void GlRenderer::flush() {
                           reinterpret_cast<const void*>(offsetof(Vertex2D, uv)));
     glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex2D, color)));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
     ++stats_.drawCalls;
-    stats_.vertices += static_cast<uint32_t>(vertices_.size());
-    vertices_.clear();
+    stats_.vertices += static_cast<uint32_t>(vertexCount_);
+    vertexCount_ = 0;
     indices_.clear();
-    batchOpen_ = false;
+    batchHasTriangles_ = false;
 }
 
 // ---- node drawing ----
@@ -365,8 +420,11 @@ void GlRenderer::drawSprite(const Sprite& sprite, const AffineTransform& nodeToW
     Texture2D* texture = frame ? frame->getTexture() : nullptr;
     if (!texture || !texture->load()) return;
     Vertex2D v[4];
-    if (sprite.buildQuad(nodeToWorld, texture->getPixelSize(), v))
-        submitQuads(texture, sprite.getBlendMode(), v, 1);
+    if (!sprite.buildQuad(nodeToWorld, texture->getPixelSize(), v)) return;
+    if (!prepareBatch(texture, sprite.getBlendMode(), 4)) return;
+    const size_t first = vertexCount_;
+    std::copy_n(v, 4, appendVertices(4));
+    if (batchHasTriangles_) appendQuadIndices(first, indices_);
 }
 
 void GlRenderer::drawLabel(const Label& label, const AffineTransform& nodeToWorld) {

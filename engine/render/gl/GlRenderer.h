@@ -31,6 +31,8 @@ struct GlFrameStats {
 // made. The design area maps onto the whole drawable (exact fit). Geometry is
 // gathered into one vertex stream and sent in one draw call per run of
 // consecutive draws that share a texture, a blend mode and a clipping state.
+// A run of quads only draws with a fixed index buffer made once; indices are
+// written per frame only for runs that hold triangles (progress timers).
 // Clipping nodes write one bit of the stencil buffer per nesting level (up to
 // eight). Owns its shaders, buffers and the white texture; textures keep
 // their GL names, deleted when a texture goes away. Destroy it while its
@@ -95,6 +97,8 @@ private:
     void submitQuads(Texture2D* texture, BlendMode blend, const Vertex2D* v, size_t quads);
     void submitTriangles(Texture2D* texture, BlendMode blend, const Vertex2D* v, size_t count);
     bool prepareBatch(Texture2D* texture, BlendMode blend, size_t vertexCount);
+    // Room for `count` more vertices of the open batch, written by the caller.
+    Vertex2D* appendVertices(size_t count);
     void flush();
     void applyContentStencil();
 
@@ -107,16 +111,27 @@ private:
     int uniformSampler_[2] = {-1, -1};
     int uniformThreshold_ = -1;
     uint32_t vertexBuffer_ = 0, indexBuffer_ = 0;
+    uint32_t quadIndexBuffer_ = 0;  // 0 1 2, 2 1 3 for every quad a batch can hold
     RefPtr<Texture2D> white_;
 
     int drawableWidth_ = 0, drawableHeight_ = 0;
     Size designSize_{480, 800};
     bool inFrame_ = false;
 
+    // The open batch: vertices_ only grows, vertexCount_ of it are in use.
     std::vector<Vertex2D> vertices_;
+    size_t vertexCount_ = 0;
+    // Filled only once the batch holds triangles; the quads before them get
+    // their indices then.
     std::vector<uint16_t> indices_;
+    bool batchHasTriangles_ = false;
     BatchKey batch_;
     bool batchOpen_ = false;
+    // What the open batch was keyed from, so the next draw of the same
+    // texture (unchanged) skips the upload check and the key.
+    const Texture2D* batchTexture_ = nullptr;
+    uint32_t batchTextureVersion_ = 0;
+    BlendMode batchBlend_ = BlendMode::Alpha;
     uint32_t boundProgram_ = 0;
     std::vector<ClipLevel> clips_;
     int activeClipDepth_ = 0;
