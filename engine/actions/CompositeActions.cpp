@@ -65,7 +65,9 @@ Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions)
     for (FiniteTimeAction* a : actions_) {
         starts_.push_back(start);
         start += a->getDuration();
+        pure_.push_back(a->isPure());
     }
+    allPure_ = allPure(actions_);
 }
 
 Sequence::~Sequence() {
@@ -107,12 +109,20 @@ void Sequence::update(float t) {
 }
 
 bool Sequence::isPure() const {
-    return allPure(actions_);
+    return allPure_;
 }
 
 bool Sequence::reachesImpure(float t) const {
     // The walk of update(), without doing it.
     const float time = t >= 1 ? duration_ : t * duration_;
+    size_t impure = current_;
+    while (impure < actions_.size() && pure_[impure]) ++impure;
+    if (impure == actions_.size()) return false;
+    if (impure > current_ || !currentStarted_) {
+        // Pure actions before it: it is reached once the one before it ends,
+        // when the time passes its start (update's own sum and test).
+        return impure == current_ || t >= 1 || time >= starts_[impure] - kTimeEpsilon;
+    }
     for (size_t i = current_; i < actions_.size(); ++i) {
         const FiniteTimeAction* a = actions_[i];
         const float start = starts_[i], d = a->getDuration();
@@ -141,6 +151,7 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
 Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions)
     : ActionInterval(0), actions_(retainAll(actions)) {
     duration_ = longestDuration(actions_);
+    allPure_ = allPure(actions_);
 }
 
 Spawn::~Spawn() {
@@ -178,7 +189,7 @@ void Spawn::update(float t) {
 }
 
 bool Spawn::isPure() const {
-    return allPure(actions_);
+    return allPure_;
 }
 
 bool Spawn::reachesImpure(float t) const {

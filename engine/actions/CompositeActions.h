@@ -27,6 +27,8 @@ public:
 private:
     std::vector<FiniteTimeAction*> actions_;
     std::vector<float> starts_;
+    std::vector<bool> pure_;  // per action, fixed once built
+    bool allPure_ = true;
     size_t current_ = 0;
     bool currentStarted_ = false;
 };
@@ -48,6 +50,7 @@ public:
 private:
     std::vector<FiniteTimeAction*> actions_;
     std::vector<bool> finished_;
+    bool allPure_ = true;
 };
 
 // Runs an action `times` times back to back.

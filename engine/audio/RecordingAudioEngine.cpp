@@ -33,7 +33,7 @@ void RecordingAudioEngine::record(const std::string& line) {
 }
 
 bool RecordingAudioEngine::checkFile(const std::string& what, const std::string& file) {
-    if (Files::shared().exists(file)) return true;
+    if (!Files::shared().fullPathRemembered(file).empty()) return true;
     if (reportedMissing_.insert(file).second)
         Log::error("Audio: " + what + " file '" + file + "' not found");
     return false;

@@ -80,31 +80,52 @@ void EventDispatcher::purge() {
 
 namespace {
 
-// Ranks every node of the tree in draw order (children below zero, the node,
-// the rest), so the largest rank is the front-most node.
-void rank(Node* node, uint32_t& counter, std::vector<std::pair<Node*, uint32_t>>& out) {
-    const auto& children = node->getChildren();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        rank(children[i], counter, out);
-    out.emplace_back(node, ++counter);
-    for (; i < children.size(); ++i) rank(children[i], counter, out);
+// A node's place in draw order (children below zero, the node, the rest):
+// from the root down, the index of each node among its parent's children,
+// and whether that child is drawn before its parent (z below zero). Keys
+// of two nodes compare in draw order; only the listeners' nodes need one.
+using DrawKey = std::vector<std::pair<uint32_t, bool>>;
+
+DrawKey drawKeyOf(const Node* node) {
+    DrawKey key;
+    for (; node && node->getParent(); node = node->getParent()) {
+        const auto& siblings = node->getParent()->getChildren();
+        const auto at = std::find(siblings.begin(), siblings.end(), node);
+        key.emplace_back(static_cast<uint32_t>(at - siblings.begin()), node->getLocalZOrder() < 0);
+    }
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+// True when `a` is drawn after `b` (is nearer the front).
+bool drawnAfter(const DrawKey& a, const DrawKey& b) {
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i)
+        if (a[i].first != b[i].first) return a[i].first > b[i].first;
+    if (a.size() == b.size()) return false;
+    // One lies below the other: the lower one is drawn after its ancestor
+    // unless its branch is drawn behind (z below zero).
+    return a.size() > b.size() ? !a[common].second : b[common].second;
 }
 
 }  // namespace
 
 std::vector<EventListener*> EventDispatcher::orderedListeners() {
-    if (Scene* scene = Director::getInstance().getRunningScene()) {
-        uint32_t counter = 0;
-        std::vector<std::pair<Node*, uint32_t>> ranks;
-        rank(scene, counter, ranks);
-        for (auto& [node, r] : ranks) node->graphOrder_ = r;
-    }
     std::vector<EventListener*> ordered;
+    std::vector<std::pair<const Node*, DrawKey>> keys;
     for (EventListener* l : listeners_) {
         if (!l->registered_) continue;
         if (l->node_ && !(l->node_->isActive() && l->node_->isVisibleInTree())) continue;
         ordered.push_back(l);
+        if (l->node_ && l->fixedPriority_ >= 0) keys.emplace_back(l->node_, drawKeyOf(l->node_));
+    }
+    // Rank the listeners' nodes in draw order: the largest is the front-most.
+    std::sort(keys.begin(), keys.end(),
+              [](const auto& a, const auto& b) { return drawnAfter(b.second, a.second); });
+    uint32_t rankInOrder = 0;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i > 0 && drawnAfter(keys[i].second, keys[i - 1].second)) ++rankInOrder;
+        const_cast<Node*>(keys[i].first)->graphOrder_ = rankInOrder + 1;
     }
     // Band: negative fixed, node-bound, positive fixed.
     auto band = [](const EventListener* l) { return l->fixedPriority_ < 0 ? 0 : l->node_ ? 1 : 2; };

@@ -89,6 +89,7 @@ Files& Files::shared() {
 void Files::setAssetRoot(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     assetRoot_ = trimTrailingSlashes(path);
+    found_.clear();
 }
 
 std::string Files::assetRoot() const {
@@ -100,6 +101,7 @@ void Files::addSearchPath(const std::string& relativeOrAbsolute, bool front) {
     std::string path = trimTrailingSlashes(relativeOrAbsolute);
     if (path.empty()) return;  // the asset root is always searched first anyway
     std::lock_guard<std::mutex> lock(mutex_);
+    found_.clear();
     auto found = std::find(searchPaths_.begin(), searchPaths_.end(), path);
     if (found != searchPaths_.end()) {
         if (!front) return;
@@ -115,6 +117,7 @@ void Files::setSearchPaths(const std::vector<std::string>& paths) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         searchPaths_.clear();
+        found_.clear();
     }
     for (const auto& path : paths) addSearchPath(path);
 }
@@ -147,6 +150,20 @@ std::string Files::fullPath(const std::string& name) const {
         if (fs::exists(candidate, ec)) return isAbsolute(name) ? name : candidate;
     }
     return "";
+}
+
+std::string Files::fullPathRemembered(const std::string& name) const {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto known = found_.find(name);
+        if (known != found_.end()) return known->second;
+    }
+    std::string path = fullPath(name);
+    if (!path.empty()) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        found_.emplace(name, path);
+    }
+    return path;
 }
 
 bool Files::exists(const std::string& name) const {
@@ -249,6 +266,7 @@ bool Files::writeAtomically(const std::string& path, const void* data, size_t si
 
 void Files::reset() {
     std::lock_guard<std::mutex> lock(mutex_);
+    found_.clear();
     assetRoot_.clear();
     searchPaths_.clear();
     writableOverride_.clear();

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -40,6 +41,11 @@ public:
     // none. An absolute name is returned unchanged when it exists.
     std::string fullPath(const std::string& name) const;
     bool exists(const std::string& name) const;
+    // The same for names looked up again and again (a sound at every match,
+    // a layout at every effect): where a name was found is remembered until
+    // the asset root or the search paths change. A name not found is looked
+    // for again each time.
+    std::string fullPathRemembered(const std::string& name) const;
 
     // Whole contents of a regular file. On failure `out` is left untouched.
     bool readBytes(const std::string& name, std::vector<uint8_t>& out) const;
@@ -74,6 +80,7 @@ private:
     std::string assetRoot_;
     std::vector<std::string> searchPaths_;
     std::string writableOverride_;
+    mutable std::unordered_map<std::string, std::string> found_;  // fullPathRemembered's
 };
 
 }  // namespace engine

@@ -153,6 +153,7 @@ const AnimationInfo* Timeline::getAnimation(const std::string& name) const {
 
 void Timeline::setLastFrameCallback(std::function<void()> callback) {
     lastFrameCallback_ = std::move(callback);
+    forgetQuietSteps();
 }
 
 void Timeline::setAnimationEndCallback(const std::string& name, std::function<void()> callback) {
@@ -160,11 +161,13 @@ void Timeline::setAnimationEndCallback(const std::string& name, std::function<vo
         animationEndCallbacks_[name] = std::move(callback);
     else
         animationEndCallbacks_.erase(name);
+    forgetQuietSteps();
 }
 
 void Timeline::clearCallbacks() {
     lastFrameCallback_ = nullptr;
     animationEndCallbacks_.clear();
+    forgetQuietSteps();
 }
 
 void Timeline::fireEndCallbacks() {
@@ -206,28 +209,51 @@ void Timeline::step(float dt) {
 
 int Timeline::quietSteps(float dt, int limit) const {
     if (!playing_ || !target_) return limit;  // its steps do nothing
-    // The frames of step(), up to the first that reaches the end of the play
-    // (its call-backs) or wraps a loop round.
+    // The frames of step(). Reaching the end of the play runs its call-backs:
+    // with none set, the end (or a loop's new round) is as quiet as the rest.
+    const bool calls = lastFrameCallback_ || !animationEndCallbacks_.empty();
     float frameTime = frameTime_;
     int current = current_;
     for (int n = 0; n < limit; ++n) {
         frameTime += dt * kFramesPerSecond * speed_;
         while (frameTime >= 1 - kFrameEpsilon) {
             frameTime -= 1;
-            if (current >= end_ || ++current == end_) return n;
+            if (current < end_) {
+                ++current;
+            } else if (loop_) {
+                current = start_ + 1;
+            } else {
+                return calls ? n : limit;  // a one-shot play of one frame ends
+            }
+            if (current == end_) {
+                if (calls) return n;
+                if (!loop_) return limit;  // the play ends: its steps do nothing after
+            }
         }
     }
     return limit;
 }
 
 void Timeline::skipSteps(int count, float dt) {
-    // Quiet steps only pass frames inside the play: the frame shown is set
-    // by the next real step, as each key's value stands or lies between two.
-    for (int n = 0; n < count; ++n) {
+    // The frames of step() without showing each: the next real step shows
+    // its own frame, as each key's value stands or lies between two; a play
+    // that ends meanwhile shows its end frame, as it would have.
+    for (int n = 0; n < count && playing_; ++n) {
         frameTime_ += dt * kFramesPerSecond * speed_;
-        while (frameTime_ >= 1 - kFrameEpsilon) {
+        while (playing_ && frameTime_ >= 1 - kFrameEpsilon) {
             frameTime_ -= 1;
-            ++current_;
+            if (current_ < end_) {
+                ++current_;
+            } else if (loop_) {
+                current_ = start_ + 1;
+            } else {
+                playing_ = false;
+                break;
+            }
+            if (current_ == end_ && !loop_) {
+                playing_ = false;
+                applyFrame(current_, false);
+            }
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/scene/Director.h"
 #include "game/app/SoundManager.h"
 #include "game/board/CandyList.h"
 #include "game/board/Cell.h"
@@ -419,8 +420,10 @@ void Board::placeEffect(engine::Node* layer, EffectNode* effect, engine::Vec2 at
                         float seconds, bool loop, bool pooled, std::function<void()> done) {
     if (!effect) return;
     SpawnManager* spawner = SpawnManager::getInstance();
-    if (!layer) {
-        // A board without its layers shows nothing; the effect is given back at once.
+    // A board without its layers shows nothing, nor does fast-forward play;
+    // an effect that times nothing of the game is given back at once.
+    const bool unseen = engine::Director::getInstance().isFastForward() && !done;
+    if (!layer || unseen) {
         if (pooled)
             spawner->returnEffect(effect);
         else

@@ -127,68 +127,72 @@ int Board::quietFrames(float dt, int limit) const {
 }
 
 void Board::readFrameStepInputs(std::vector<uint64_t>& out) const {
-    out.clear();
-    auto add = [&out](uint64_t v) { out.push_back(v); };
-    auto addF = [&add](float a, float b) {
-        uint32_t x, y;
-        std::memcpy(&x, &a, sizeof x);
-        std::memcpy(&y, &b, sizeof y);
-        add(static_cast<uint64_t>(x) << 32 | y);
+    // Room for the fixed words, the goals, the lists and every cell; written
+    // through a pointer, as this runs in every frame that is not skipped.
+    size_t room = 16 + Level::kMaxTargets + sources.count() + 9 * kGridCells;
+    for (const CandyList* list : pendingLists) room += 3 + list->pieces.count();
+    out.resize(room);
+    uint64_t* w = out.data();
+    auto bits = [](float f) {
+        uint32_t b;
+        std::memcpy(&b, &f, sizeof b);
+        return static_cast<uint64_t>(b);
     };
-    auto addP = [&add](const void* p) { add(reinterpret_cast<uintptr_t>(p)); };
-    add(static_cast<uint64_t>(phase) << 32 | static_cast<uint32_t>(result));
-    add(boardActive | GameState::_isPaused << 1 | GameState::_isEnded << 2 |
-        GameState::_isBonusTime << 3 | tutorialShown << 4 | hintChecked << 5 | moveMade << 6 |
-        mechanicsDue << 7 | ghostsDue << 8 | lowMovesWarned << 9 | bonusStarted << 10 |
-        chocolateHit << 11 | setUp << 12);
-    add(static_cast<uint64_t>(turnScore) << 32 | static_cast<uint32_t>(lastGroupSize));
-    add(static_cast<uint64_t>(dropItemsOnBoard) << 32 | static_cast<uint32_t>(fliesInFlight));
-    add(adopted_.size() << 32 | retired_.size());
-    addP(boosterBar);
+    auto ptr = [](const void* p) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p)); };
+    *w++ = static_cast<uint64_t>(phase) << 32 | static_cast<uint32_t>(result);
+    *w++ = boardActive | GameState::_isPaused << 1 | GameState::_isEnded << 2 |
+           GameState::_isBonusTime << 3 | tutorialShown << 4 | hintChecked << 5 | moveMade << 6 |
+           mechanicsDue << 7 | ghostsDue << 8 | lowMovesWarned << 9 | bonusStarted << 10 |
+           chocolateHit << 11 | setUp << 12;
+    *w++ = static_cast<uint64_t>(turnScore) << 32 | static_cast<uint32_t>(lastGroupSize);
+    *w++ = static_cast<uint64_t>(dropItemsOnBoard) << 32 | static_cast<uint32_t>(fliesInFlight);
+    *w++ = adopted_.size() << 32 | retired_.size();
+    *w++ = ptr(boosterBar);
     const TargetBar* bar = TargetBar::getInstance();
-    add(bar ? static_cast<uint32_t>(bar->moves) : 0);
-    if (level) {
-        add(level->ended);
-        for (int i = 0; i < level->targetCount; ++i)
-            add(static_cast<uint32_t>(level->remainingTargets[i].count));
-    }
-    add(static_cast<uint64_t>(pendingLists.count()));
+    *w++ = bar ? static_cast<uint32_t>(bar->moves) : 0;
+    *w++ = candyLayer ? candyLayer->getChildrenCount() : 0;
+    *w++ = level ? level->ended : 0;
+    const int goals = level ? std::min(level->targetCount, Level::kMaxTargets) : 0;
+    for (int i = 0; i < goals; ++i) *w++ = static_cast<uint32_t>(level->remainingTargets[i].count);
+    *w++ = static_cast<uint64_t>(pendingLists.count());
     for (const CandyList* list : pendingLists) {
-        addP(list);
-        add(static_cast<uint64_t>(list->reason) << 40 |
-            static_cast<uint64_t>(list->convertTo) << 8 | list->isPair | list->spreadCloth << 1);
-        add(static_cast<uint64_t>(list->pieces.count()));
-        for (const CandySprite* piece : list->pieces) addP(piece);
+        *w++ = ptr(list);
+        *w++ = static_cast<uint64_t>(list->reason) << 40 |
+               static_cast<uint64_t>(list->convertTo) << 8 | list->isPair | list->spreadCloth << 1;
+        *w++ = static_cast<uint64_t>(list->pieces.count());
+        for (const CandySprite* piece : list->pieces) *w++ = ptr(piece);
     }
-    for (const CandySource* source : sources) add(static_cast<uint64_t>(source->reserve.count()));
-    add(candyLayer ? candyLayer->getChildrenCount() : 0);
+    for (const CandySource* source : sources) *w++ = static_cast<uint64_t>(source->reserve.count());
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             const int i = gridIndex(r, c);
             const Cell* cell = cellGrid[i];
             if (!cell) continue;
-            addP(cell->candy);
-            addP(cell->candyBeforeMove);
-            add(static_cast<uint64_t>(cell->jellyLayers) |
-                static_cast<uint64_t>(cell->lockLayers) << 16 |
-                static_cast<uint64_t>(cell->oilLayers) << 32 |
-                static_cast<uint64_t>(cell->coverLayers) << 48);
             const CandySprite* piece = pieceGrid[i];
-            addP(piece);
-            add(cell->hasFootCloth | cell->propagating << 1 |
-                (piece ? piece->reserved << 2 | piece->propagating << 3 | piece->moving << 4 |
-                             piece->leaving << 5
-                       : 0));
-            if (!piece) continue;
-            add(static_cast<uint64_t>(piece->type) << 32 | static_cast<uint32_t>(piece->state));
-            add(static_cast<uint32_t>(piece->coverCount));
-            addP(piece->movePath);
-            addP(piece->cell);
+            *w++ = ptr(cell->candy);
+            *w++ = ptr(cell->candyBeforeMove);
+            *w++ = static_cast<uint64_t>(cell->jellyLayers) |
+                   static_cast<uint64_t>(cell->lockLayers) << 16 |
+                   static_cast<uint64_t>(cell->oilLayers) << 32 |
+                   static_cast<uint64_t>(cell->coverLayers) << 48;
+            *w++ = ptr(piece);
+            if (!piece) {
+                *w++ = cell->hasFootCloth | cell->propagating << 1;
+                continue;
+            }
+            *w++ = cell->hasFootCloth | cell->propagating << 1 | piece->reserved << 2 |
+                   piece->propagating << 3 | piece->moving << 4 | piece->leaving << 5 |
+                   static_cast<uint64_t>(piece->type) << 16 |
+                   static_cast<uint64_t>(static_cast<uint16_t>(piece->state)) << 32 |
+                   static_cast<uint64_t>(static_cast<uint16_t>(piece->coverCount)) << 48;
+            *w++ = ptr(piece->movePath);
+            *w++ = ptr(piece->cell);
             const engine::Vec2 at = piece->getPosition();
-            addF(at.x, at.y);
-            addF(piece->getScaleX(), piece->getScaleY());
+            *w++ = bits(at.x) << 32 | bits(at.y);
+            *w++ = bits(piece->getScaleX()) << 32 | bits(piece->getScaleY());
         }
     }
+    out.resize(static_cast<size_t>(w - out.data()));
 }
 
 void Board::frameStep(float dt) {

@@ -1,5 +1,6 @@
 #include "game/hud/EffectNode.h"
 
+#include "engine/scene/Director.h"
 #include "game/pieces/LayoutCache.h"
 
 namespace {
@@ -67,7 +68,9 @@ const char* EffectNode::layoutOf(int kind) {
 void EffectNode::initWithKind(int effectKind) {
     kind = effectKind;
     const char* file = layoutOf(kind);
-    if (!file) return;
+    // Fast-forward play shows nothing: the effect keeps its kind and its
+    // time on the board (Board::showEffect), which is all the game reads.
+    if (!file || engine::Director::getInstance().isFastForward()) return;
     engine::Layout layout = layout_cache::build(file);
     content = layout.root.get();
     timeline = layout.timeline;
@@ -78,6 +81,7 @@ void EffectNode::initWithKind(int effectKind) {
 }
 
 void EffectNode::showEffect(bool loop) {
+    if (engine::Director::getInstance().isFastForward()) return;
     if (particle) particle->resume();
     if (!content || !timeline) return;
     // Taken off the board, the content lost its actions; the timeline starts again.

@@ -29,7 +29,7 @@ void reportOnce(const std::string& path, const std::string& line) {
 
 const engine::LayoutDesc* descOf(const std::string& path) {
     engine::Files& files = engine::Files::shared();
-    const std::string full = files.fullPath(path);
+    const std::string full = files.fullPathRemembered(path);
     if (full.empty()) {
         reportOnce(path, "Layout: layout file '" + path + "' not found");
         return nullptr;

@@ -4,6 +4,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Text.h"
+#include "engine/scene/Director.h"
 #include "engine/sprites/Label.h"
 #include "engine/sprites/ParticleSystem.h"
 #include "engine/sprites/Sprite.h"
@@ -126,6 +127,8 @@ void addFlyingFly(engine::Node* layout, int colour) {
     engine::Sprite* fly = engine::Sprite::createWithSpriteFrameName(wingFrame(colour, 0));
     fly->setName("fly");
     layout->addChild(fly);
+    // Fast-forward play draws nothing: the wings need not beat.
+    if (engine::Director::getInstance().isFastForward()) return;
     std::vector<engine::FiniteTimeAction*> beats;
     for (int beat = 1; beat <= kWingFrames; ++beat) {
         beats.push_back(engine::DelayTime::create(kWingBeatTime));
