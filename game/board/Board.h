@@ -387,7 +387,12 @@ private:
     // Everything the frame step reads but its clocks, as words: the grid,
     // the pieces' states, places and scales, the queued lists, the flags of
     // the turn, the goals. Equal inputs, equal frame steps.
-    void readFrameStepInputs(std::vector<uint64_t>& out) const;
+    struct StepInputs {
+        std::vector<uint64_t> words;  // grown, never shrunk: `size` of them count
+        size_t size = 0;
+        bool operator==(const StepInputs& o) const;
+    };
+    void readFrameStepInputs(StepInputs& out) const;
     // Frames from now, up to `limit`, in which no clock of a frame step that
     // changed nothing would cross a limit (a list's delay, busyTime, the idle
     // hints, a retired piece's release).
@@ -436,12 +441,13 @@ private:
     unsigned visitEpoch_ = 0;
     bool sweepLimitLogged_ = false;
     // What the last frame step left and which clocks it advanced.
-    std::vector<uint64_t> stepInputs_;
+    StepInputs stepInputs_;
     struct QuietStep {
-        bool valid = false;            // it changed none of its inputs
-        std::vector<uint64_t> inputs;  // those it left
-        bool active = false;           // it counted the lists' delays and busyTime down
-        bool idleReset = false;        // the tutorial held idleTime at 0
+        bool valid = false;      // it changed none of its inputs
+        bool worked = false;     // it resolved lists or started a refill: not quiet
+        StepInputs inputs;       // those it left
+        bool active = false;     // it counted the lists' delays and busyTime down
+        bool idleReset = false;  // the tutorial held idleTime at 0
         bool idleCounted = false;
         bool hints = false;  // it reached the idle hints
     } quiet_;

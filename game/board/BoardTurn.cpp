@@ -67,11 +67,18 @@ void Board::update(float dt) {
     }
     quiet_.valid = false;
     std::swap(stepInputs_, quiet_.inputs);
-    quiet_.active = quiet_.idleReset = quiet_.idleCounted = quiet_.hints = false;
+    quiet_.active = quiet_.idleReset = quiet_.idleCounted = quiet_.hints = quiet_.worked = false;
     frameStep(dt);
+    // A step that did work has changed its inputs; no need to read them.
+    if (quiet_.worked) return;
     readFrameStepInputs(stepInputs_);
     quiet_.valid = stepInputs_ == quiet_.inputs;
     std::swap(stepInputs_, quiet_.inputs);
+}
+
+bool Board::StepInputs::operator==(const StepInputs& o) const {
+    return size == o.size &&
+           std::memcmp(words.data(), o.words.data(), size * sizeof(uint64_t)) == 0;
 }
 
 int Board::quietUpdates(float dt, int limit) {
@@ -126,12 +133,13 @@ int Board::quietFrames(float dt, int limit) const {
     return quiet;
 }
 
-void Board::readFrameStepInputs(std::vector<uint64_t>& out) const {
+void Board::readFrameStepInputs(StepInputs& inputs) const {
     // Room for the fixed words, the goals, the lists and every cell; written
     // through a pointer, as this runs in every frame that is not skipped.
     size_t room = 16 + Level::kMaxTargets + sources.count() + 9 * kGridCells;
     for (const CandyList* list : pendingLists) room += 3 + list->pieces.count();
-    out.resize(room);
+    std::vector<uint64_t>& out = inputs.words;
+    if (out.size() < room) out.resize(room);
     uint64_t* w = out.data();
     auto bits = [](float f) {
         uint32_t b;
@@ -192,7 +200,7 @@ void Board::readFrameStepInputs(std::vector<uint64_t>& out) const {
             *w++ = bits(piece->getScaleX()) << 32 | bits(piece->getScaleY());
         }
     }
-    out.resize(static_cast<size_t>(w - out.data()));
+    inputs.size = static_cast<size_t>(w - out.data());
 }
 
 void Board::frameStep(float dt) {
@@ -216,6 +224,7 @@ void Board::frameStep(float dt) {
 
     if (explodeCandies()) {
         idleTime = 0;
+        quiet_.worked = true;
         return;
     }
     processWithBuddha();
@@ -226,6 +235,7 @@ void Board::frameStep(float dt) {
 
     if (dropCandies()) {
         idleTime = 0;
+        quiet_.worked = true;
         return;
     }
     onAfterDrop();

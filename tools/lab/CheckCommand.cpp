@@ -229,15 +229,24 @@ bool readyMadeMatch(const Board& board, int& row, int& col) {
 // cascading past the wave cap, or not settled within the settle time.
 enum class TurnEnd { Settled, EndlessWaves, Unsettled };
 
-// Runs a session built with no settle time of its own frame by frame, so
-// that each wave of matches is seen: a wave starts when groups are queued on
-// a board that had none queued.
+// The frames of the settle time, counted as the time is summed.
+int settleFrames() {
+    int frames = 0;
+    for (float t = 0; t < kSettleSeconds; t += kFrameSeconds) ++frames;
+    return frames;
+}
+
+// Runs a session frame by frame, so that each wave of matches is seen: a
+// wave starts when groups are queued on a board that had none queued. The
+// quiet frames a step skips queue nothing.
 TurnEnd runTurn(LabSession& session, int& waves) {
+    static const int kSettleFrames = settleFrames();
     const Board& board = session.board();
     waves = 0;
     bool queued = false;
-    for (float t = 0; t < kSettleSeconds; t += kFrameSeconds) {
-        if (session.settle()) return TurnEnd::Settled;
+    for (int frames = 0; frames < kSettleFrames;) {
+        frames += session.step(kSettleFrames - frames);
+        if (session.waiting()) return TurnEnd::Settled;
         const bool now = !board.pendingLists.empty();
         if (now && !queued && ++waves > kMaxWaves) return TurnEnd::EndlessWaves;
         queued = now;

@@ -340,20 +340,24 @@ bool LabSession::settle() {
     Parts& p = *parts_;
     Board* board = p.board.get();
     p.harness.runFrames(1);  // the flag is the last frame's
-    return p.harness.runUntil(
-        [board] { return board->waitingForMove || board->result != PlayResult::None; },
-        p.settleSeconds);
+    return p.harness.runUntil([this] { return waiting(); }, p.settleSeconds);
 }
 
-int LabSession::step() {
+int LabSession::step(int maxFrames) {
     Parts& p = *parts_;
     p.harness.runFrames(1);
-    // Quiet frames change nothing the caller could see; the limit keeps a
-    // caller that counts frames close to its own count.
-    constexpr int kMaxSkip = 600;
+    // As settle() runs its frames: a board that waits or has its result is
+    // left there; otherwise the quiet frames after this one change nothing
+    // the caller could see.
+    if (maxFrames <= 1 || waiting()) return 1;
     engine::Director& director = engine::Director::getInstance();
-    return 1 + director.skipQuietFrames(engine::HeadlessHarness::kFrame, kMaxSkip,
+    return 1 + director.skipQuietFrames(engine::HeadlessHarness::kFrame, maxFrames - 1,
                                         std::numeric_limits<double>::infinity());
+}
+
+bool LabSession::waiting() const {
+    const Board* board = parts_->board.get();
+    return board->waitingForMove || board->result != PlayResult::None;
 }
 
 void LabSession::swap(int row, int col, Direction dir) {

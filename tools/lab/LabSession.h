@@ -109,8 +109,11 @@ public:
     // Runs the clock until the board waits for a move or has a result; false
     // when it does not within the settle time.
     bool settle();
-    // One frame, then the quiet frames after it; how many frames that was.
-    int step();
+    // The board waits for a move or has its result.
+    bool waiting() const;
+    // One frame, then (unless the board now waits) the quiet frames after
+    // it, up to `maxFrames` in all; how many frames that was.
+    int step(int maxFrames);
     // One drag of a cell towards `dir`, or one tap, through the touch handlers.
     void swap(int row, int col, Direction dir);
     void tap(int row, int col);

@@ -167,10 +167,18 @@ struct PlayReport {
     std::string trail;  // every board's text after every move, for the determinism check
 };
 
+// How the clock runs: skipping quiet frames as headless tools do, or every
+// frame with every frame step of the board in full (the reference).
+enum class Clock { Fast, Reference };
+
 // Plays `totalMoves` random legal moves over as many random boards as it
 // takes, checking the invariants after each settled move; the first broken
 // rule fails the test with the board that broke it.
-PlayReport randomPlay(unsigned seed, int totalMoves, bool keepTrail) {
+PlayReport randomPlay(unsigned seed, int totalMoves, bool keepTrail, Clock clock = Clock::Fast) {
+    struct StepsInFull {
+        explicit StepsInFull(bool on) { Board::skipUnchangedSteps = !on; }
+        ~StepsInFull() { Board::skipUnchangedSteps = true; }
+    } inFull(clock == Clock::Reference);
     PlayReport report;
     BoardMaker maker(seed);
     std::srand(seed);
@@ -183,6 +191,7 @@ PlayReport randomPlay(unsigned seed, int totalMoves, bool keepTrail) {
         if (maker.chance(0.2)) options.targets[1] = {Jelly1, maker.between(1, 5)};
         ++report.boards;
         PlayFixture play(text, options);
+        play.fixture.harness.setFastForward(clock == Clock::Fast);
         if (!play.ready || !play.settle()) {
             ADD_FAILURE() << "board did not start:\n" << text;
             return report;
@@ -239,6 +248,16 @@ TEST(RandomPlayTest, TheSameSeedPlaysTheSameGame) {
     EXPECT_EQ(a.trail, b.trail);
     const PlayReport c = randomPlay(78, 60, true);
     EXPECT_NE(a.trail, c.trail);
+}
+
+// Every cell feature the random boards have, on the fast clock and on the
+// reference: the boards after every move must read the same.
+TEST(RandomPlayTest, TheFastClockPlaysTheSameGamesAsEveryFrame) {
+    const PlayReport fast = randomPlay(4242, 2000, true, Clock::Fast);
+    const PlayReport reference = randomPlay(4242, 2000, true, Clock::Reference);
+    EXPECT_EQ(fast.moves, 2000);
+    EXPECT_EQ(fast.boards, reference.boards);
+    EXPECT_EQ(fast.trail, reference.trail);
 }
 
 }  // namespace
