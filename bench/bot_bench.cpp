@@ -1,9 +1,11 @@
 // What the level lab's bot costs on level 5 of the shipped catalogue: whole
-// plays per second in one worker process, as `sweetfall-lab bot --jobs 1`
-// runs them (goal: 20 or more), and one move decision of the bot on the
-// boards of a play, with its ratio to the bare sweep of the game's swap test
-// over every cell that the decision is built on ("x_swap_sweep"), measured in
-// the same run.
+// plays and simulated moves per second in one worker process, as
+// `sweetfall-lab bot --jobs 1` runs them on the fast clock (moves_per_second;
+// bench/compare-anchors.sh holds it against a plain rules simulator), the
+// same on the reference clock that ticks every frame ("EveryFrame"), and one
+// move decision of the bot on the boards of a play, with its ratio to the
+// bare sweep of the game's swap test over every cell ("x_swap_sweep"),
+// measured in the same run.
 
 #include "game/board/Board.h"
 #include "game/level/Level.h"
@@ -36,14 +38,16 @@ std::string shippedCatalogue() {
     return (root / "assets" / "files" / "level" / "levels.json").string();
 }
 
-void BM_BotPlaysPerSecond(benchmark::State& state) {
-    const std::vector<std::string> args = {"--levels", shippedCatalogue(),
-                                           "--level",  std::to_string(kLevel),
-                                           "--plays",  std::to_string(kPlaysPerRun),
-                                           "--jobs",   "1",
-                                           "--seed",   "1",
-                                           "--json"};
+void runBot(benchmark::State& state, bool everyFrame) {
+    std::vector<std::string> args = {"--levels", shippedCatalogue(),
+                                     "--level",  std::to_string(kLevel),
+                                     "--plays",  std::to_string(kPlaysPerRun),
+                                     "--jobs",   "1",
+                                     "--seed",   "1",
+                                     "--json"};
+    if (everyFrame) args.push_back("--every-frame");
     int plays = 0, wins = 0;
+    long long moves = 0;
     for (auto _ : state) {
         std::ostringstream out, err;
         if (botCommand(args, out, err) != 0) {
@@ -58,16 +62,30 @@ void BM_BotPlaysPerSecond(benchmark::State& state) {
         }
         plays += doc["levels"][0]["plays"].GetInt();
         wins += doc["levels"][0]["wins"].GetInt();
+        moves += doc["levels"][0]["moves"].GetInt64();
     }
-    // The plays run in the worker: wall time is what counts.
+    // The plays run in the one worker: wall time is what counts, and the
+    // moves are the moves simulated per second on one core.
     state.counters["plays_per_s"] = benchmark::Counter(plays, benchmark::Counter::kIsRate);
+    state.counters["moves_per_second"] =
+        benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
+    state.counters["moves_per_play"] = plays ? double(moves) / plays : 0;
     state.counters["win_rate"] = plays ? double(wins) / plays : 0;
+}
+
+void BM_BotPlaysPerSecond(benchmark::State& state) {
+    runBot(state, false);
 }
 BENCHMARK(BM_BotPlaysPerSecond)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_BotPlaysPerSecondEveryFrame(benchmark::State& state) {
+    runBot(state, true);
+}
+BENCHMARK(BM_BotPlaysPerSecondEveryFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // One play of the level as the bot makes it, from its first waiting board.
-struct BotPlay {
-    explicit BotPlay(unsigned seed) : ties(seed) {
+struct BenchPlay {
+    explicit BenchPlay(unsigned seed) : ties(seed) {
         std::string error;
         level = loadLabLevel(shippedCatalogue(), kLevel, error);
         if (!level) return;
@@ -94,7 +112,7 @@ int sweepSwaps(Board& board) {
 
 void BM_BotMoveDecision(benchmark::State& state) {
     unsigned seed = 1;
-    auto play = std::make_unique<BotPlay>(seed);
+    auto play = std::make_unique<BenchPlay>(seed);
     if (!play->ok) {
         state.SkipWithError("level 5 of the shipped catalogue cannot be played");
         return;
@@ -130,7 +148,7 @@ void BM_BotMoveDecision(benchmark::State& state) {
         }
         if (over) {
             play.reset();
-            play = std::make_unique<BotPlay>(++seed);
+            play = std::make_unique<BenchPlay>(++seed);
             if (!play->ok) {
                 state.SkipWithError("a play of level 5 did not start");
                 return;

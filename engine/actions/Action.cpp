@@ -32,6 +32,9 @@ void ActionInterval::step(float dt) {
 
 int ActionInterval::quietSteps(float dt, int limit) const {
     if (done_) return 0;
+    // A pure action changes its target's properties and nothing else, to its
+    // end: every step is quiet, the last included (skipSteps ends it).
+    if (isPure()) return limit;
     // The same sums and tests as step(), so the step found is the one that ends.
     float elapsed = elapsed_;
     for (int n = 0; n < limit; ++n) {
@@ -43,7 +46,14 @@ int ActionInterval::quietSteps(float dt, int limit) const {
 }
 
 void ActionInterval::skipSteps(int count, float dt) {
-    for (int n = 0; n < count; ++n) elapsed_ += dt;
+    for (int n = 0; n < count && !done_; ++n) {
+        elapsed_ += dt;
+        // Only a pure action is skipped to its end: it shows its end values.
+        if (duration_ <= 0 || elapsed_ >= duration_ - kTimeEpsilon) {
+            done_ = true;
+            update(1.f);
+        }
+    }
 }
 
 void ActionInstant::startWithTarget(Node* target) {

@@ -194,12 +194,16 @@ void ActionManager::skipFrames(int count, float dt) {
     for (ActionElement* e : elements_) {
         const Node* target = e->target;
         if (!target || !target->isActive()) continue;
-        for (Action* a : e->actions) {
-            if (!a) continue;
-            a->skipSteps(count, dt);
-            a->quietLeft_ = a->quietLeft_ >= count ? a->quietLeft_ - count : -1;
+        for (Action*& slot : e->actions) {
+            if (!slot) continue;
+            slot->skipSteps(count, dt);
+            slot->quietLeft_ = slot->quietLeft_ >= count ? slot->quietLeft_ - count : -1;
+            // A pure action that ended meanwhile goes as its last step would
+            // have let it go: nothing ran in between to see the difference.
+            if (slot->isDone()) dropSlot(slot);
         }
     }
+    compact();
 }
 
 void ActionManager::compact() {

@@ -7,10 +7,13 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Director.h"
 #include "game/board/CandySource.h"
 #include "game/board/Cell.h"
 #include "game/level/Level.h"
 #include "game/pieces/CandySprite.h"
+
+#include <iterator>
 
 int g_boardMap[kGridCells];
 
@@ -32,6 +35,13 @@ constexpr BounceStep kBounce[] = {
     {1.1f, 0.9f, -3},
     {1, 1, 3},
 };
+
+// The bounce's length as its sequence sums it, step by step in float.
+float bounceSeconds() {
+    float total = 0;
+    for (size_t i = 0; i < std::size(kBounce); ++i) total += kBounceStepTime;
+    return total;
+}
 
 }  // namespace
 
@@ -259,13 +269,22 @@ void Board::notifyCandyMoveStart(CandySprite* piece, Cell* cell) {
 
 void Board::notifyCandyMoveEnd(CandySprite* piece, Cell*) {
     const float s = pieceScale;
+    // Fast-forward draws nothing: the piece lands for as long without
+    // bouncing, so it keeps its landing (and its place among the actions).
+    if (engine::Director::getInstance().isFastForward()) {
+        static const float seconds = bounceSeconds();
+        piece->runLanding(engine::DelayTime::create(seconds));
+        return;
+    }
     std::vector<engine::FiniteTimeAction*> steps;
     for (const BounceStep& b : kBounce)
         steps.push_back(engine::Spawn::create({
             engine::ScaleTo::create(kBounceStepTime, b.scaleX * s, b.scaleY * s),
             engine::MoveBy::create(kBounceStepTime, {0, b.dy}),
         }));
-    steps.push_back(engine::CallFunc::create([piece, s] { piece->setScale(s); }));
+    // Back to the piece scale: a step of no length rather than a call-back,
+    // so the whole bounce only moves the piece (and a skipped frame may end it).
+    steps.push_back(engine::ScaleTo::create(0, s));
     piece->runLanding(engine::Sequence::create(steps));
 }
 
