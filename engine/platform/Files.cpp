@@ -159,10 +159,8 @@ std::string Files::fullPathRemembered(const std::string& name) const {
         if (known != found_.end()) return known->second;
     }
     std::string path = fullPath(name);
-    if (!path.empty()) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        found_.emplace(name, path);
-    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    found_.emplace(name, path);
     return path;
 }
 

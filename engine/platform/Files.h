@@ -42,9 +42,9 @@ public:
     std::string fullPath(const std::string& name) const;
     bool exists(const std::string& name) const;
     // The same for names looked up again and again (a sound at every match,
-    // a layout at every effect): where a name was found is remembered until
-    // the asset root or the search paths change. A name not found is looked
-    // for again each time.
+    // a layout at every effect): the answer, a path or "", is remembered
+    // until the asset root or the search paths change, so a file added to or
+    // taken from a folder meanwhile is not seen.
     std::string fullPathRemembered(const std::string& name) const;
 
     // Whole contents of a regular file. On failure `out` is left untouched.

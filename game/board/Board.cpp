@@ -440,6 +440,8 @@ void Board::initFill() {
 }
 
 void Board::setBorders() {
+    // The outline is only ever seen: fast-forward play draws nothing.
+    if (engine::Director::getInstance().isFastForward()) return;
     auto hole = [this](int r, int c) {
         if (r < 0 || c < 0 || r >= rows || c >= cols) return true;
         const Cell* cell = cellGrid[gridIndex(r, c)];

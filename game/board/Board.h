@@ -424,6 +424,7 @@ private:
         engine::Vec2 at;
     };
     std::vector<DrawnPiece> drawnPieces_;
+    std::vector<engine::Vec2> closeByX_;  // removeDoubledPieces' places, by x
 
     struct Retired {
         CandySprite* piece;

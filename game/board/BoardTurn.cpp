@@ -366,6 +366,23 @@ void Board::removeDoubledPieces() {
     for (engine::Node* child : candyLayer->getChildren())
         if (auto* piece = dynamic_cast<CandySprite*>(child))
             drawn.push_back({piece, piece->getPosition()});
+    // Nearly always no two pieces are that close: pieces sorted by x show it
+    // in a single pass, and the pairwise walk below only runs when some are.
+    closeByX_.clear();
+    for (const DrawnPiece& d : drawn) closeByX_.push_back(d.at);
+    std::sort(closeByX_.begin(), closeByX_.end(),
+              [](const engine::Vec2& a, const engine::Vec2& b) { return a.x < b.x; });
+    bool anyClose = false;
+    for (size_t i = 0; i < closeByX_.size() && !anyClose; ++i)
+        for (size_t j = i + 1; j < closeByX_.size() && closeByX_[j].x - closeByX_[i].x < limit;
+             ++j) {
+            const engine::Vec2 d = closeByX_[j] - closeByX_[i];
+            if (d.x * d.x + d.y * d.y < limit2) {
+                anyClose = true;
+                break;
+            }
+        }
+    if (!anyClose) return;
     auto erase = [this, &drawn](size_t k) {
         retirePiece(drawn[k].piece);
         drawn.erase(drawn.begin() + static_cast<std::ptrdiff_t>(k));

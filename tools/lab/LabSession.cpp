@@ -8,6 +8,7 @@
 #include "engine/testing/HeadlessHarness.h"
 #include "engine/ui/TextBMFont.h"
 #include "game/app/GameState.h"
+#include "game/app/SoundManager.h"
 #include "game/board/Board.h"
 #include "game/board/Cell.h"
 #include "game/hud/TargetBar.h"
@@ -288,6 +289,13 @@ int countLabLevels(const std::string& file, std::string& error) {
 }
 
 struct LabSession::Parts {
+    // A headless play has no speakers: the sound effects are not even asked
+    // for (the game's course does not depend on them).
+    struct Mute {
+        bool was = SoundManager::_effectsOn;
+        Mute() { SoundManager::_effectsOn = false; }
+        ~Mute() { SoundManager::_effectsOn = was; }
+    } mute;
     Level* level = nullptr;
     float settleSeconds = 300;
     QuietEngineLog log;
