@@ -1,9 +1,11 @@
-// Cost of the turn cycle on the headless engine: one frame while a 9 × 9 board
-// of six colours plays random legal moves, counting only the frames from a
-// swap to the settled board, as a whole Director::tick and as the board's
-// frame step with the actions alone; a frame of the same board waiting for the
-// player; and the wall time of `sweetfall-lab play` for 20 moves. Frame
-// figures come with their ratio to an empty frame measured in the same run
+// Cost of the turn cycle on the headless engine, as the game in a window runs
+// it (every frame ticked): one frame while a 9 × 9 board of six colours plays
+// random legal moves, counting only the frames from a swap to the settled
+// board, as a whole Director::tick and as the board's frame step with the
+// actions alone; a frame of the same board waiting for the player, side by
+// side with a cascade frame of it ("x_cascade_frame"); and the wall time of
+// `sweetfall-lab play` for 20 moves on the fast clock. Frame figures come
+// with their ratio to an empty frame measured in the same run
 // ("x_empty_frame").
 
 #include "engine/base/AutoreleasePool.h"
@@ -238,17 +240,41 @@ void BM_CascadeStep(benchmark::State& state) {
     runCascade(state, false);
 }
 
-// The board waiting for the player: the frame step runs its whole order
-// (the refill plan, the after-drop scan, the end test) and finds nothing.
+// The mean whole tick of the cascade frames of `moves` random moves on the
+// board of `seed`: the baseline of a waiting frame, measured in the same run.
+double cascadeFrameNs(unsigned seed, int moves) {
+    Play play(seed);
+    double ns = 0;
+    long frames = 0;
+    for (int m = 0; m < moves && play.move(); ++m) {
+        while (!play.waiting()) {
+            const auto start = Clock::now();
+            play.frame();
+            ns += std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+            ++frames;
+        }
+    }
+    return frames ? ns / frames : 0;
+}
+
+// The board waiting for the player. Its frame step found nothing to do in
+// the frame before and its inputs have not changed since, so it only counts
+// its clocks; the rest is the tick's own (the draw walk of the null
+// renderer). Held against a cascade frame of the same board
+// ("x_cascade_frame", at most 1 is the goal: phones spend most frames
+// waiting) and against an empty frame.
 void BM_WaitingFrame(benchmark::State& state) {
+    const unsigned seed = static_cast<unsigned>(state.range(0));
     const double empty = emptyFrameNs();
-    Play play(static_cast<unsigned>(state.range(0)));
+    const double cascade = cascadeFrameNs(seed, 30);
+    Play play(seed);
     const auto start = Clock::now();
     for (auto _ : state) play.frame();
     const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
                       static_cast<double>(state.iterations());
     state.counters["ns_per_frame"] = ns;
     state.counters["x_empty_frame"] = ns / empty;
+    state.counters["x_cascade_frame"] = cascade > 0 ? ns / cascade : 0;
 }
 
 // ---- the lab ----
