@@ -11,8 +11,17 @@
 //   app tests (counter peak_rss_MB), first with the null renderer before any
 //   window is opened (the game's own memory: scenes, pools, layouts, store),
 //   then drawn by Mesa (the textures, and Mesa's software renderer itself:
-//   rss_before_MB is the process with the GL context open, before the game).
-// Goals: cold start under 0.5 s, peak RSS under 80 MB.
+//   rss_before_MB is the process with the GL context open, before the game);
+// - the baseline of the drawn run in the same run: a new process of this
+//   program that only opens the same offscreen window with its GLES2
+//   context, clears and swaps one frame and reports its peak RSS
+//   (bare_window_MB); increment_MB is the drawn run's peak above it, what the
+//   game adds to a window that draws nothing. texture_upload_MB is the
+//   texture data the GL renderer sent to GL in the drawn run (each upload
+//   counted), texture_resident_MB the most that its live textures held at
+//   once (Mesa keeps a copy of each in memory).
+// Goals: cold start under 0.5 s, peak RSS under 80 MB with the null
+// renderer, an increment of at most 48 MB drawn.
 
 #include "desktop/DesktopApp.h"
 #include "desktop/Window.h"
@@ -29,13 +38,17 @@
 #include "game/progress/GameData.h"
 #include "tests/game/app/ScriptedMoves.h"
 
+#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -47,6 +60,8 @@ using engine::Director;
 using engine::HeadlessHarness;
 
 constexpr unsigned kSeed = 7;
+// Run as this program's only argument, it makes the bare-window baseline.
+constexpr const char* kBareWindowFlag = "--bare-window-peak-kb";
 constexpr int kGoalColor = 1;  // level 1 of the starter catalogue collects red pieces
 
 // One data folder and the baked tree for the run, and the offscreen window
@@ -129,18 +144,85 @@ GamePlayScene* startToGameFrame(Stage& stage) {
     return GamePlayScene::getInstance();
 }
 
-long rssNowKb() {
+// A line of /proc/self/status in KiB. VmHWM, the peak, belongs to this
+// process's own memory: unlike getrusage's maximum it does not carry over
+// the peak of the process that started it.
+long statusKb(const char* key) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::strlen(key));
     return 0;
 }
 
+long rssNowKb() {
+    return statusKb("VmRSS:");
+}
+
 long peakRssKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    return statusKb("VmHWM:");
+}
+
+// The child's side: the window the drawn run uses, one cleared frame, then
+// the peak RSS in KiB on stdout.
+int bareWindowMain() {
+    desktop::Window window;
+    desktop::WindowOptions options;
+    options.headless = true;
+    std::string error;
+    if (!window.open(options, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    window.swap();
+    std::printf("%ld\n", peakRssKb());
+    return 0;
+}
+
+// The parent's side: runs this program again as the baseline; -1 (with the
+// reason in `error`) when it could not.
+long bareWindowPeakKb(std::string& error) {
+    char self[PATH_MAX] = {0};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) {
+        error = "cannot find this program to run the bare window";
+        return -1;
+    }
+    int out[2];
+    if (pipe(out) != 0) {
+        error = "no pipe for the bare window's report";
+        return -1;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    char* const args[] = {self, const_cast<char*>(kBareWindowFlag), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self, &actions, nullptr, args, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        close(out[0]);
+        close(out[1]);
+        error = "cannot start the bare window's process";
+        return -1;
+    }
+    close(out[1]);
+    std::string report;
+    char buffer[64];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const long kb = std::atol(report.c_str());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || kb <= 0) {
+        error = "the bare window's process failed";
+        return -1;
+    }
+    return kb;
 }
 
 void playLevelOne(benchmark::State& state, Output output) {
@@ -179,7 +261,21 @@ void playLevelOne(benchmark::State& state, Output output) {
     if (!won) return state.SkipWithError("the scripted player did not win level 1");
     state.counters["moves"] = moves;
     state.counters["rss_before_MB"] = before / 1024.0;
-    state.counters["peak_rss_MB"] = peakRssKb() / 1024.0;
+    const long peak = peakRssKb();
+    state.counters["peak_rss_MB"] = peak / 1024.0;
+    if (output == Output::Gl) {
+        auto* gl = dynamic_cast<engine::GlRenderer*>(&Director::getInstance().getRenderer());
+        if (gl) {
+            constexpr double kMiB = 1024.0 * 1024.0;
+            state.counters["texture_upload_MB"] = gl->textureBytes().uploaded / kMiB;
+            state.counters["texture_resident_MB"] = gl->textureBytes().residentPeak / kMiB;
+        }
+        std::string error;
+        const long bare = bareWindowPeakKb(error);
+        if (bare < 0) return state.SkipWithError(error.c_str());
+        state.counters["bare_window_MB"] = bare / 1024.0;
+        state.counters["increment_MB"] = (peak - bare) / 1024.0;
+    }
     Director::getInstance().reset();
     Director::getInstance().setRenderer(nullptr);
 }
@@ -228,4 +324,11 @@ BENCHMARK(BM_PlayLevelOnePeakMemoryGl)->Iterations(1)->Unit(benchmark::kMillisec
 BENCHMARK(BM_ColdStartToGameFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_WarmGameFrame)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], kBareWindowFlag) == 0) return bareWindowMain();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -192,12 +192,21 @@ TEST_F(GlRendererTest, DroppingUnusedTexturesFreesTheirGlTextures) {
     const GLuint name = page->getBackendHandle();
     ASSERT_NE(name, 0u);
     EXPECT_TRUE(glIsTexture(name));
+    // The decoded picture goes once GL has it; GL's copy is counted.
+    EXPECT_TRUE(page->getPixels().empty());
+    const uint64_t pageBytes = static_cast<uint64_t>(page->getPixelsWide()) *
+                               static_cast<uint64_t>(page->getPixelsHigh()) * 4;
+    const GlTextureBytes before = renderer_->textureBytes();
+    EXPECT_GE(before.resident, pageBytes);
+    EXPECT_EQ(before.residentPeak, before.resident);
     // The scene ends: its frames and then their pages go.
     Director::getInstance().reset();
     SpriteFrameCache::shared().removeUnusedSpriteFrames();
     EXPECT_GE(TextureCache::shared().removeUnusedTextures(), 1u);
     EXPECT_EQ(TextureCache::shared().getTextureForKey("showcase/ui.png"), nullptr);
     EXPECT_FALSE(glIsTexture(name));
+    EXPECT_EQ(renderer_->textureBytes().resident, before.resident - pageBytes);
+    EXPECT_EQ(renderer_->textureBytes().residentPeak, before.residentPeak);
 }
 
 TEST_F(GlRendererTest, GlyphPagesUploadAgainWhenNewCharactersArrive) {
@@ -209,9 +218,14 @@ TEST_F(GlRendererTest, GlyphPagesUploadAgainWhenNewCharactersArrive) {
     EXPECT_GE(renderer_->lastFrameStats().textureUploads, 1u);
     harness_.runFrames(1);
     EXPECT_EQ(renderer_->lastFrameStats().textureUploads, 0u);
+    const GlTextureBytes before = renderer_->textureBytes();
     label->setString("abXYZ");
     harness_.runFrames(1);
     EXPECT_EQ(renderer_->lastFrameStats().textureUploads, 1u);
+    // The page is sent whole again but held once.
+    const uint64_t pageBytes = uint64_t{TrueTypeFont::kPageSide} * TrueTypeFont::kPageSide * 4;
+    EXPECT_EQ(renderer_->textureBytes().uploaded, before.uploaded + pageBytes);
+    EXPECT_EQ(renderer_->textureBytes().resident, before.resident);
     Image frame;
     ASSERT_TRUE(renderer_->readPixels(frame));
     // Ink of the new letters right of where "ab" ended.

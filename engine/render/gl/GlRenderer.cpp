@@ -160,9 +160,13 @@ GlRenderer::GlRenderer(const GlRendererOptions& options) : options_(options) {
     }
     // Any handle from an earlier renderer belonged to another context.
     Texture2D::startNewBackendEpoch();
-    Texture2D::setBackendReleaser([](uint32_t handle) {
+    Texture2D::setBackendReleaser([this](uint32_t handle) {
         GLuint name = handle;
         glDeleteTextures(1, &name);
+        auto it = textureSizes_.find(handle);
+        if (it == textureSizes_.end()) return;
+        textureBytes_.resident -= it->second;
+        textureSizes_.erase(it);
     });
     white_ = Texture2D::createWithPixels("engine:white", 2, 2, std::vector<uint8_t>(16, 255));
     vertices_.resize(4096);
@@ -225,6 +229,13 @@ uint32_t GlRenderer::textureHandle(Texture2D* texture) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0,
                  GL_RGBA, GL_UNSIGNED_BYTE, texture->getPixels().data());
     texture->setBackendHandle(handle, texture->getVersion());
+    const uint64_t bytes = static_cast<uint64_t>(texture->getPixelsWide()) *
+                           static_cast<uint64_t>(texture->getPixelsHigh()) * 4;
+    uint64_t& held = textureSizes_[handle];
+    textureBytes_.uploaded += bytes;
+    textureBytes_.resident += bytes - held;
+    held = bytes;
+    textureBytes_.residentPeak = std::max(textureBytes_.residentPeak, textureBytes_.resident);
     // File pictures can be read again; generated ones (glyph pages) keep
     // their pixels because they grow.
     texture->releasePixels();

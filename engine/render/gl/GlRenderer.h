@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -24,6 +25,15 @@ struct GlFrameStats {
     uint32_t vertices = 0;
     uint32_t textureUploads = 0;
     uint32_t clipLayers = 0;
+};
+
+// Texture data this renderer has handed to GL, for the memory benchmark:
+// every upload counts (a glyph page that grows is sent whole again), and
+// resident is what the live GL textures hold, with its high-water mark.
+struct GlTextureBytes {
+    uint64_t uploaded = 0;
+    uint64_t resident = 0;
+    uint64_t residentPeak = 0;
 };
 
 // Draws the scene with OpenGL ES 2.0 (and nothing beyond it, so the same code
@@ -74,6 +84,7 @@ public:
 
     // Uploads (or re-uploads a changed) texture; 0 when it cannot be loaded.
     uint32_t textureHandle(Texture2D* texture);
+    const GlTextureBytes& textureBytes() const { return textureBytes_; }
 
 private:
     enum class Shader { Plain, Threshold };
@@ -139,6 +150,8 @@ private:
     std::vector<Vertex2D> scratch_;
 
     GlFrameStats stats_, lastStats_;
+    GlTextureBytes textureBytes_;
+    std::unordered_map<uint32_t, uint64_t> textureSizes_;  // by GL name
 };
 
 }  // namespace engine
