@@ -3,17 +3,35 @@
 #include "engine/base/Ref.h"
 #include "engine/math/Geometry.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
 
+// Read access to a texture's pixels, wherever they are kept.
+class PixelSpan {
+public:
+    PixelSpan() = default;
+    PixelSpan(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    const uint8_t* data() const { return data_; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    uint8_t operator[](size_t i) const { return data_[i]; }
+
+private:
+    const uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+};
+
 // A picture the renderer draws from. Holds the decoded pixels (RGBA, 8 bits
 // each, alpha premultiplied, top row first) and, once a renderer has uploaded
-// them, that renderer's handle. A texture from a file decodes on first use;
-// a generated one (a glyph page, the white texture) starts from pixels and
+// them, that renderer's handle. A texture from a file decodes on first use,
+// into the decoder's own block (not copied: an atlas page is 16 MB); a
+// generated one (a glyph page, the white texture) starts from pixels and
 // may change later, which bumps its version so the renderer uploads again.
 class Texture2D : public Ref {
 public:
@@ -38,7 +56,8 @@ public:
     int getPixelsHigh() const { return height_; }
     Size getPixelSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     // Premultiplied RGBA; empty before load() and after releasePixels().
-    const std::vector<uint8_t>& getPixels() const { return pixels_; }
+    PixelSpan getPixels() const;
+    // A generated texture's pixels, to change (empty for a file texture).
     std::vector<uint8_t>& editPixels() { return pixels_; }
     // Call after changing pixels through editPixels().
     void markChanged() { ++version_; }
@@ -67,7 +86,12 @@ private:
     bool fromFile_ = false;
     bool failed_ = false;
     int width_ = 0, height_ = 0;
-    std::vector<uint8_t> pixels_;
+    std::vector<uint8_t> pixels_;  // a generated texture's
+    struct DecoderFree {
+        void operator()(uint8_t* block) const;
+    };
+    std::unique_ptr<uint8_t, DecoderFree> decoded_;  // a file texture's
+    size_t decodedSize_ = 0;
     uint32_t version_ = 1;
     uint32_t handle_ = 0;
     uint32_t handleEpoch_ = 0;
@@ -75,6 +99,9 @@ private:
 };
 
 // Premultiplies straight-alpha RGBA pixels in place.
-void premultiplyAlpha(std::vector<uint8_t>& rgba);
+void premultiplyAlpha(uint8_t* rgba, size_t size);
+inline void premultiplyAlpha(std::vector<uint8_t>& rgba) {
+    premultiplyAlpha(rgba.data(), rgba.size());
+}
 
 }  // namespace engine
