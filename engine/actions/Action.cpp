@@ -1,8 +1,55 @@
 #include "engine/actions/Action.h"
 
 #include <algorithm>
+#include <new>
 
 namespace engine {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
+// Blocks of 16-byte steps up to kLargest bytes; larger ones come from the heap.
+constexpr std::size_t kStep = 16;
+constexpr std::size_t kLargest = 512;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// Per thread, so no lock is needed; a block freed on another thread than the
+// one that made it joins that thread's list.
+FreeBlock*& freeList(std::size_t size) {
+    thread_local FreeBlock* lists[kLargest / kStep] = {};
+    return lists[(size - 1) / kStep];
+}
+
+}  // namespace
+
+void* Action::operator new(std::size_t size) {
+    if (!kPooled || size == 0 || size > kLargest) return ::operator new(size);
+    FreeBlock*& list = freeList(size);
+    if (FreeBlock* block = list) {
+        list = block->next;
+        return block;
+    }
+    return ::operator new((size + kStep - 1) / kStep * kStep);
+}
+
+void Action::operator delete(void* block, std::size_t size) {
+    if (!block) return;
+    if (!kPooled || size == 0 || size > kLargest) {
+        ::operator delete(block);
+        return;
+    }
+    auto* free = static_cast<FreeBlock*>(block);
+    FreeBlock*& list = freeList(size);
+    free->next = list;
+    list = free;
+}
 
 void Action::startWithTarget(Node* target) {
     target_ = target;
@@ -33,13 +80,14 @@ void ActionInterval::step(float dt) {
 int ActionInterval::quietSteps(float dt, int limit) const {
     if (done_) return 0;
     // A pure action changes its target's properties and nothing else, to its
-    // end: every step is quiet, the last included (skipSteps ends it).
-    if (isPure()) return limit;
+    // end: its last step is as quiet as the others (skipSteps ends it). Not so
+    // a part of it that ends or starts before then (see reachesImpure).
+    const bool pure = isPure();
     // The same sums and tests as step(), so the step found is the one that ends.
     float elapsed = elapsed_;
     for (int n = 0; n < limit; ++n) {
         elapsed += dt;
-        if (duration_ <= 0 || elapsed >= duration_ - kTimeEpsilon) return n;
+        if (duration_ <= 0 || elapsed >= duration_ - kTimeEpsilon) return pure ? limit : n;
         if (reachesImpure(std::max(0.f, elapsed / duration_))) return n;
     }
     return limit;

@@ -2,6 +2,7 @@
 
 #include "engine/base/Ref.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -20,6 +21,12 @@ constexpr float kTimeEpsilon = 1e-5f;
 class Action : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
+
+    // Actions are made and dropped by the hundred in every move: their memory
+    // comes from free lists by size, kept for the next ones (not under the
+    // address sanitizer, which must see every block freed).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
 
     virtual void startWithTarget(Node* target);
     virtual void stop();
@@ -64,8 +71,11 @@ public:
     float getDuration() const { return duration_; }
     // Changes nothing but its target's properties: no call-back, no removal.
     virtual bool isPure() const { return false; }
-    // Whether update(t), from the state the action is in now, would run
-    // something impure (a call-back, the end of an impure part).
+    // Whether update(t), from the state the action is in now, would do more
+    // than carry on the motion under way: run something impure (a call-back),
+    // or end or start a part of a composite, which sets or reads its target
+    // once, so the frame it happens in matters to another action on the same
+    // property.
     virtual bool reachesImpure(float t) const { return !isPure(); }
 
 protected:

@@ -13,9 +13,9 @@ T* make(Args&&... args) {
 }  // namespace
 
 CallFunc* CallFunc::create(std::function<void()> function) {
-    return make<CallFunc>([f = std::move(function)](Node*) {
-        if (f) f();
-    });
+    auto* action = make<CallFunc>(std::function<void(Node*)>());
+    action->plain_ = std::move(function);
+    return action;
 }
 
 CallFunc* CallFunc::create(std::function<void(Node*)> function) {
@@ -23,6 +23,7 @@ CallFunc* CallFunc::create(std::function<void(Node*)> function) {
 }
 
 void CallFunc::update(float) {
+    if (plain_) plain_();
     if (function_) function_(target_);
 }
 

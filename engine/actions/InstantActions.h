@@ -19,6 +19,7 @@ public:
 
 private:
     std::function<void(Node*)> function_;
+    std::function<void()> plain_;  // kept as given: no wrapper to allocate and call through
 };
 
 class Show : public ActionInstant {

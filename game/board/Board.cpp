@@ -504,15 +504,6 @@ void Board::adoptPiece(CandySprite* piece) {
 
 // ---- grid queries ----
 
-Cell* Board::cellAt(int row, int col) const {
-    return cellGrid[gridIndex(row, col)];
-}
-
-CandySprite* Board::pieceAt(int row, int col) const {
-    if (row < 0 || col < 0 || row >= rows || col >= cols) return nullptr;
-    return pieceGrid[gridIndex(row, col)];
-}
-
 engine::Vec2 Board::cellCenter(int row, int col) const {
     return {originX + col * cellSize.width, originY - row * cellSize.height};
 }

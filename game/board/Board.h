@@ -184,8 +184,12 @@ public:
     Cell* getTouchCell(float x, float y) const;
     bool getNeighborPos(IntVec2 pos, Direction dir, IntVec2* out) const;
     static Direction getDirection(engine::Vec2 drag);
-    Cell* cellAt(int row, int col) const;
-    CandySprite* pieceAt(int row, int col) const;
+    // Inline: the match rules ask for pieces thousands of times a move.
+    Cell* cellAt(int row, int col) const { return cellGrid[gridIndex(row, col)]; }
+    CandySprite* pieceAt(int row, int col) const {
+        if (row < 0 || col < 0 || row >= rows || col >= cols) return nullptr;
+        return pieceGrid[gridIndex(row, col)];
+    }
     engine::Vec2 cellCenter(int row, int col) const;
     // The highest state among the pieces of the grid; 0 when all are idle.
     int getWholeCandyState() const;
@@ -446,6 +450,7 @@ private:
     struct QuietStep {
         bool valid = false;      // it changed none of its inputs
         bool worked = false;     // it resolved lists or started a refill: not quiet
+        bool untouched = false;  // it returned before acting: its inputs are as they were
         StepInputs inputs;       // those it left
         bool active = false;     // it counted the lists' delays and busyTime down
         bool idleReset = false;  // the tutorial held idleTime at 0

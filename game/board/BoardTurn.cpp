@@ -5,6 +5,7 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/scene/Director.h"
 #include "engine/sprites/ClippingNode.h"
 #include "game/app/GameState.h"
 #include "game/app/SoundManager.h"
@@ -68,9 +69,15 @@ void Board::update(float dt) {
     quiet_.valid = false;
     std::swap(stepInputs_, quiet_.inputs);
     quiet_.active = quiet_.idleReset = quiet_.idleCounted = quiet_.hints = quiet_.worked = false;
+    quiet_.untouched = false;
     frameStep(dt);
-    // A step that did work has changed its inputs; no need to read them.
+    // A step that did work has changed its inputs, one that returned before
+    // acting has not: neither needs them read again.
     if (quiet_.worked) return;
+    if (quiet_.untouched) {
+        quiet_.valid = true;
+        return;
+    }
     readFrameStepInputs(stepInputs_);
     quiet_.valid = stepInputs_ == quiet_.inputs;
     std::swap(stepInputs_, quiet_.inputs);
@@ -138,6 +145,9 @@ void Board::readFrameStepInputs(StepInputs& inputs) const {
     // through a pointer, as this runs in every frame that is not skipped.
     size_t room = 16 + Level::kMaxTargets + sources.count() + 9 * kGridCells;
     for (const CandyList* list : pendingLists) room += 3 + list->pieces.count();
+    // Where pieces stand and how they are scaled only shape how the board
+    // looks (the step puts scales back); fast-forward draws nothing.
+    const bool withLooks = !engine::Director::getInstance().isFastForward();
     std::vector<uint64_t>& out = inputs.words;
     if (out.size() < room) out.resize(room);
     uint64_t* w = out.data();
@@ -195,6 +205,7 @@ void Board::readFrameStepInputs(StepInputs& inputs) const {
                    static_cast<uint64_t>(static_cast<uint16_t>(piece->coverCount)) << 48;
             *w++ = ptr(piece->movePath);
             *w++ = ptr(piece->cell);
+            if (!withLooks) continue;
             const engine::Vec2 at = piece->getPosition();
             *w++ = bits(at.x) << 32 | bits(at.y);
             *w++ = bits(piece->getScaleX()) << 32 | bits(piece->getScaleY());
@@ -206,8 +217,14 @@ void Board::readFrameStepInputs(StepInputs& inputs) const {
 void Board::frameStep(float dt) {
     clock_ += dt;
     waitingForMove = false;
+    const size_t retired = retired_.size();
     releaseRetiredPieces();
-    if (!boardActive || GameState::_isPaused) return;
+    // Until a step below acts, this one has changed nothing but clocks.
+    const bool untouched = retired_.size() == retired;
+    if (!boardActive || GameState::_isPaused) {
+        quiet_.untouched = untouched;
+        return;
+    }
     quiet_.active = true;
     for (CandyList* list : pendingLists) list->delay -= dt;
     busyTime = std::max(0.f, busyTime - dt);
@@ -220,7 +237,10 @@ void Board::frameStep(float dt) {
         idleTime = 0;
         quiet_.idleReset = true;
     }
-    if (phase == kPhaseMechanics) return;
+    if (phase == kPhaseMechanics) {
+        quiet_.untouched = untouched;
+        return;
+    }
 
     if (explodeCandies()) {
         idleTime = 0;
@@ -228,10 +248,16 @@ void Board::frameStep(float dt) {
         return;
     }
     processWithBuddha();
-    if (phase == kPhaseBlocked || bSwappingOrShakingOrChangingExist()) return;
+    if (phase == kPhaseBlocked || bSwappingOrShakingOrChangingExist()) {
+        quiet_.untouched = untouched;
+        return;
+    }
     idleTime += dt;
     quiet_.idleCounted = true;
-    if (busyTime > 0) return;
+    if (busyTime > 0) {
+        quiet_.untouched = untouched;
+        return;
+    }
 
     if (dropCandies()) {
         idleTime = 0;
