@@ -124,18 +124,17 @@ int matchColour(const Board& board, int r, int c) {
     return colorOf(piece->type);
 }
 
-SwapValue valueOf(const Board& board, const Level& level, int r0, int c0, int r1, int c1,
-                  int testResult) {
+// `colour` is the board's matchColour grid (rows × cols), read once per
+// decision; the two cells are exchanged in it while the swap is valued.
+SwapValue valueOf(const Board& board, const Level& level, std::vector<int>& colour,
+                  std::vector<char>& matched, int r0, int c0, int r1, int c1, int testResult) {
     SwapValue v;
     const int rows = board.rows, cols = board.cols;
-    std::vector<int> colour(rows * cols);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) colour[r * cols + c] = matchColour(board, r, c);
     std::swap(colour[r0 * cols + c0], colour[r1 * cols + c1]);
     auto at = [&](int r, int c) {
         return r < 0 || c < 0 || r >= rows || c >= cols ? 0 : colour[r * cols + c];
     };
-    std::vector<char> matched(rows * cols, 0);
+    matched.assign(rows * cols, 0);
     for (const auto& [r, c] : {std::pair{r0, c0}, std::pair{r1, c1}}) {
         const int k = at(r, c);
         if (k == 0) continue;
@@ -184,6 +183,7 @@ SwapValue valueOf(const Board& board, const Level& level, int r0, int c0, int r1
             }
         }
     }
+    std::swap(colour[r0 * cols + c0], colour[r1 * cols + c1]);
     return v;
 }
 
@@ -455,10 +455,15 @@ BotPlay playBot(Level& level, unsigned seed, LabClock clock,
 }
 
 bool chooseBotMove(Board& board, const Level& level, std::mt19937& ties, BotMove& out) {
+    std::vector<int> colour(board.rows * board.cols);
+    for (int r = 0; r < board.rows; ++r)
+        for (int c = 0; c < board.cols; ++c) colour[r * board.cols + c] = matchColour(board, r, c);
+    std::vector<char> matched;
     std::vector<Candidate> legal;
     for (const LegalSwap& s : legalSwaps(board)) {
         const int r1 = s.dir == Down ? s.row + 1 : s.row, c1 = s.dir == Right ? s.col + 1 : s.col;
-        legal.push_back({s.row, s.col, s.dir, valueOf(board, level, s.row, s.col, r1, c1, s.test)});
+        legal.push_back({s.row, s.col, s.dir,
+                         valueOf(board, level, colour, matched, s.row, s.col, r1, c1, s.test)});
     }
     if (legal.empty()) return false;
     SwapValue best;
