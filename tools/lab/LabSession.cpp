@@ -346,7 +346,6 @@ bool LabSession::ready() const {
 
 bool LabSession::settle() {
     Parts& p = *parts_;
-    Board* board = p.board.get();
     p.harness.runFrames(1);  // the flag is the last frame's
     return p.harness.runUntil([this] { return waiting(); }, p.settleSeconds);
 }
