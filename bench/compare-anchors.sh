@@ -87,7 +87,7 @@ echo "running on core $core: node's match-3 simulator, ${seconds} s ..." >&2
 node_json=$(pinned $((seconds * 3 + 30)) node "$anchors/m3bench.js" "$seconds" "$seed" 2>>"$log") ||
   fail "node m3bench.js failed or timed out (see $log)"
 echo "running bot_bench ..." >&2
-pinned 900 build/release/bench/bot_bench --benchmark_filter=BM_BotPlaysPerSecond \
+pinned 900 build/release/bench/bot_bench --benchmark_filter='^BM_BotPlaysPerSecond(/|$)' \
   --benchmark_format=json >"$out/bot_bench.json" 2>>"$log" ||
   fail "bot_bench failed or timed out (see $log)"
 
