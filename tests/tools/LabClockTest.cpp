@@ -6,6 +6,7 @@
 #include "game/level/Level.h"
 #include "tools/lab/BotCommand.h"
 #include "tools/lab/LabSession.h"
+#include "tools/lab/PlayCommand.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -115,6 +116,29 @@ std::string reportWithoutSpeed(std::vector<std::string> args) {
         text += "\n";
     }
     return text;
+}
+
+// `play --trace` prints the same states, hashes and all, on either clock: a
+// level of the shipped catalogue with swaps the game takes and refuses.
+TEST(LabClockReportTest, PlayPrintsTheSameTraceOnEitherClock) {
+    std::vector<std::string> args = {"--levels", shippedCatalogue(), "--level", "2", "--seed",
+                                     "11",       "--trace"};
+    for (const char* swap : {"4,4,right", "4,4,down", "3,2,right", "6,1,up", "2,5,left", "5,5,down",
+                             "0,0,right", "7,3,up"}) {
+        args.push_back("--swap");
+        args.push_back(swap);
+    }
+    auto run = [](std::vector<std::string> a) {
+        std::ostringstream out, err;
+        const int status = playCommand(a, out, err);
+        return std::to_string(status) + "\n" + out.str() + err.str();
+    };
+    const std::string fast = run(args);
+    args.push_back("--every-frame");
+    const std::string every = run(args);
+    ASSERT_EQ(fast.rfind("0\n", 0), 0u) << fast;
+    EXPECT_NE(fast.find("\"hash\":\""), std::string::npos) << fast;
+    EXPECT_EQ(fast, every);
 }
 
 TEST(LabClockReportTest, TheBotReportsTheSameWhateverTheClockAndTheWorkers) {
