@@ -65,7 +65,6 @@ Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions)
     for (FiniteTimeAction* a : actions_) {
         starts_.push_back(start);
         start += a->getDuration();
-        pure_.push_back(a->isPure());
     }
     allPure_ = allPure(actions_);
 }
@@ -113,29 +112,17 @@ bool Sequence::isPure() const {
 }
 
 bool Sequence::reachesImpure(float t) const {
-    // The walk of update(), without doing it.
+    // Only the motion of the part under way is quiet: a part that ends sets
+    // its target one last time and the next one reads it as it starts, so
+    // with another action on the same property the frame of either matters.
+    if (current_ >= actions_.size()) return false;
+    if (!currentStarted_) return true;
+    const FiniteTimeAction* a = actions_[current_];
     const float time = t >= 1 ? duration_ : t * duration_;
-    size_t impure = current_;
-    while (impure < actions_.size() && pure_[impure]) ++impure;
-    if (impure == actions_.size()) return false;
-    if (impure > current_ || !currentStarted_) {
-        // Pure actions before it: it is reached once the one before it ends,
-        // when the time passes its start (update's own sum and test).
-        return impure == current_ || t >= 1 || time >= starts_[impure] - kTimeEpsilon;
-    }
-    for (size_t i = current_; i < actions_.size(); ++i) {
-        const FiniteTimeAction* a = actions_[i];
-        const float start = starts_[i], d = a->getDuration();
-        if (t >= 1 || time >= start + d - kTimeEpsilon) {
-            if (!a->isPure()) return true;
-            continue;
-        }
-        if (a->isPure()) return false;
-        // An impure part not yet started is reached now; a started one knows.
-        if (i != current_ || !currentStarted_) return true;
-        return a->reachesImpure(d > 0 ? std::max(0.f, (time - start) / d) : 1.f);
-    }
-    return false;
+    const float start = starts_[current_], d = a->getDuration();
+    // update()'s own sum and test.
+    if (t >= 1 || time >= start + d - kTimeEpsilon) return true;
+    return a->reachesImpure(d > 0 ? std::max(0.f, (time - start) / d) : 1.f);
 }
 
 // ---- Spawn ----
@@ -193,11 +180,12 @@ bool Spawn::isPure() const {
 }
 
 bool Spawn::reachesImpure(float t) const {
+    // A part that ends sets its target one last time, before or after the
+    // others as they come: the end of any part is not quiet.
     const float time = t >= 1 ? duration_ : t * duration_;
     for (size_t i = 0; i < actions_.size(); ++i) {
         if (i < finished_.size() && finished_[i]) continue;
         const FiniteTimeAction* a = actions_[i];
-        if (a->isPure()) continue;
         const float d = a->getDuration();
         if (t >= 1 || time >= d - kTimeEpsilon || a->reachesImpure(time / d)) return true;
     }
@@ -259,7 +247,8 @@ bool Repeat::isPure() const {
 }
 
 bool Repeat::reachesImpure(float t) const {
-    if (isPure()) return false;
+    // A new round restarts the inner action, which reads its target.
+    if (!inner_) return false;
     const float d = inner_->getDuration();
     const float time = t >= 1 ? duration_ : t * duration_;
     if (t >= 1 || d <= 0 || !innerStarted_ || time >= (loop_ + 1) * d - kTimeEpsilon) return true;

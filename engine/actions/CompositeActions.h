@@ -27,7 +27,6 @@ public:
 private:
     std::vector<FiniteTimeAction*> actions_;
     std::vector<float> starts_;
-    std::vector<bool> pure_;  // per action, fixed once built
     bool allPure_ = true;
     size_t current_ = 0;
     bool currentStarted_ = false;

@@ -235,9 +235,13 @@ int Timeline::quietSteps(float dt, int limit) const {
 }
 
 void Timeline::skipSteps(int count, float dt) {
-    // The frames of step() without showing each: the next real step shows
-    // its own frame, as each key's value stands or lies between two; a play
-    // that ends meanwhile shows its end frame, as it would have.
+    // The frames of step() without showing each, then the frame reached as
+    // the last of them would have shown it. A track is only set again when
+    // it moves between keys or into another key's segment, so without this a
+    // loop that went round meanwhile would keep an old segment and miss the
+    // key a later real step lands on; and a key reached meanwhile would be
+    // set at that step, after whatever the frame set before it.
+    const int from = current_;
     for (int n = 0; n < count && playing_; ++n) {
         frameTime_ += dt * kFramesPerSecond * speed_;
         while (playing_ && frameTime_ >= 1 - kFrameEpsilon) {
@@ -250,12 +254,10 @@ void Timeline::skipSteps(int count, float dt) {
                 playing_ = false;
                 break;
             }
-            if (current_ == end_ && !loop_) {
-                playing_ = false;
-                applyFrame(current_, false);
-            }
+            if (current_ == end_ && !loop_) playing_ = false;
         }
     }
+    if (current_ != from) applyFrame(current_, false);
 }
 
 void Timeline::advanceFrame() {
