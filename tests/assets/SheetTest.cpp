@@ -1,7 +1,7 @@
 // The baked sprite sheets: each loads through the engine's frame cache, its
-// pages are power-of-two PNGs no larger than 2048, every frame lies inside
-// its page and no two frames overlap. The six piece colours must differ in
-// shape, not only in hue.
+// pages are PNGs no larger than 2048 and cut to their frames, every frame
+// lies inside its page and no two frames overlap. The six piece colours must
+// differ in shape, not only in hue.
 #include "AssetTestSupport.h"
 
 #include "engine/base/Log.h"
@@ -26,9 +26,10 @@ protected:
     void SetUp() override { engine::Files::shared().setAssetRoot(tree().string()); }
 };
 
-bool powerOfTwo(int v) {
-    return v > 0 && (v & (v - 1)) == 0;
-}
+// As the baker packs (tools/baker/SheetPacker.h): a frame is followed by two
+// pixels of gap, and a page ends at most one step past its farthest frame.
+constexpr int kPadding = 2;
+constexpr int kPageStep = 8;
 
 TEST_P(SheetTest, PagesAndFramesAreSound) {
     const std::string sheet = GetParam();
@@ -40,7 +41,7 @@ TEST_P(SheetTest, PagesAndFramesAreSound) {
     std::vector<std::pair<int, int>> pages;
     for (const auto& p : doc["pages"].GetArray()) {
         const int w = p["width"].GetInt(), h = p["height"].GetInt();
-        EXPECT_TRUE(powerOfTwo(w) && powerOfTwo(h) && w <= 2048 && h <= 2048)
+        EXPECT_TRUE(w % kPageStep == 0 && h % kPageStep == 0 && w <= 2048 && h <= 2048)
             << sheet << " page " << w << "x" << h;
         EXPECT_GT(p["scale"].GetDouble(), 0);
         const fs::path image = (tree() / sheet).parent_path() / p["image"].GetString();
@@ -64,6 +65,19 @@ TEST_P(SheetTest, PagesAndFramesAreSound) {
         EXPECT_GE(f["sourceW"].GetInt(), r.w) << it->name.GetString();
         EXPECT_GE(f["sourceH"].GetInt(), r.h) << it->name.GetString();
         rects.push_back(r);
+    }
+    // Every page is as small as its frames allow: an empty band along the
+    // right or bottom edge is memory the device holds for nothing.
+    std::vector<std::pair<int, int>> reach(pages.size(), {0, 0});
+    for (const Rect& r : rects) {
+        reach[r.page].first = std::max(reach[r.page].first, r.x + r.w + kPadding);
+        reach[r.page].second = std::max(reach[r.page].second, r.y + r.h + kPadding);
+    }
+    for (size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_LT(pages[i].first, reach[i].first + kPageStep)
+            << sheet << " page " << i << " is wider than its frames need";
+        EXPECT_LT(pages[i].second, reach[i].second + kPageStep)
+            << sheet << " page " << i << " is higher than its frames need";
     }
     for (size_t i = 0; i < rects.size(); ++i) {
         for (size_t j = i + 1; j < rects.size(); ++j) {

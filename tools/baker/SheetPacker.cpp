@@ -16,17 +16,8 @@ struct PageSize {
     int w, h;
 };
 
-// Candidate page sizes, smallest area first; pages are never more than twice
-// as wide as high.
-std::vector<PageSize> pageLadder() {
-    std::vector<PageSize> sizes;
-    for (int w = 32; w <= kMaxPage; w *= 2) {
-        sizes.push_back({w, w / 2 >= 32 ? w / 2 : w});
-        sizes.push_back({w, w});
-    }
-    std::stable_sort(sizes.begin(), sizes.end(),
-                     [](const PageSize& a, const PageSize& b) { return a.w * a.h < b.w * b.h; });
-    return sizes;
+int roundUp(int v, int step) {
+    return (v + step - 1) / step * step;
 }
 
 // Tries to pack `items` into one page; returns which were packed and where.
@@ -44,6 +35,48 @@ bool tryPack(const std::vector<Frame>& frames, const std::vector<int>& items, Pa
         (*rects)[i].h = px.height + 2 * kPadding;
     }
     return stbrp_pack_rects(&ctx, rects->data(), static_cast<int>(rects->size())) == 1;
+}
+
+// The page that packed rectangles need: to their right and bottom edges,
+// rounded up to kPageStep.
+PageSize usedArea(const std::vector<stbrp_rect>& rects) {
+    PageSize size{0, 0};
+    for (const stbrp_rect& r : rects) {
+        size.w = std::max(size.w, roundUp(r.x + r.w, kPageStep));
+        size.h = std::max(size.h, roundUp(r.y + r.h, kPageStep));
+    }
+    return size;
+}
+
+// The smallest page (by area, then by its longer side) that holds all of
+// `items`: every width in steps of kPageStep is packed into a strip a full
+// page high, and the strip is cut to its frames. False when they do not fit
+// one page.
+bool packSmallest(const std::vector<Frame>& frames, const std::vector<int>& items, PageSize* size,
+                  std::vector<stbrp_rect>* rects) {
+    int widest = 1, tallest = 1;
+    for (int i : items) {
+        const Image& px = frames[static_cast<size_t>(i)].pixels;
+        widest = std::max(widest, px.width + 2 * kPadding);
+        tallest = std::max(tallest, px.height + 2 * kPadding);
+    }
+    const int minH = roundUp(tallest, kPageStep);
+    long bestArea = 0;
+    std::vector<stbrp_rect> trial;
+    for (int w = roundUp(widest, kPageStep); w <= kMaxPage; w += kPageStep) {
+        if (!tryPack(frames, items, {w, kMaxPage}, &trial)) continue;
+        const PageSize cut = usedArea(trial);
+        const long area = static_cast<long>(cut.w) * cut.h;
+        if (bestArea == 0 || area < bestArea ||
+            (area == bestArea && std::max(cut.w, cut.h) < std::max(size->w, size->h))) {
+            bestArea = area;
+            *size = cut;
+            *rects = trial;
+        }
+        // One row as high as the tallest frame: a wider strip packs no lower.
+        if (cut.h == minH) break;
+    }
+    return bestArea > 0;
 }
 
 // Copies a frame into the page with its edge pixels repeated one pixel out.
@@ -74,41 +107,47 @@ bool packSheet(const std::vector<Frame>& frames, PackedSheet* out, std::string* 
     }
     std::vector<int> remaining(frames.size());
     std::iota(remaining.begin(), remaining.end(), 0);
-    const std::vector<PageSize> ladder = pageLadder();
     std::vector<stbrp_rect> rects;
     while (!remaining.empty()) {
-        PageSize chosen = ladder.back();
-        bool all = false;
-        for (const PageSize& size : ladder) {
-            if (tryPack(frames, remaining, size, &rects)) {
-                chosen = size;
-                all = true;
-                break;
+        PageSize size{kMaxPage, kMaxPage};
+        if (!packSmallest(frames, remaining, &size, &rects)) {
+            // More than a page: a full page takes what fits, then is cut to
+            // those frames; the others go on to the next page.
+            tryPack(frames, remaining, size, &rects);
+            std::vector<int> fitted;
+            std::vector<stbrp_rect> full;
+            for (const stbrp_rect& r : rects) {
+                if (!r.was_packed) continue;
+                fitted.push_back(r.id);
+                full.push_back(r);
+            }
+            if (fitted.empty()) {
+                if (error) *error = "packing made no progress";
+                return false;
+            }
+            if (!packSmallest(frames, fitted, &size, &rects)) {
+                // Packed on their own they may land otherwise; then the full
+                // page's places stand, cut below and right of its frames.
+                rects = std::move(full);
+                size = usedArea(rects);
             }
         }
-        if (!all) tryPack(frames, remaining, chosen, &rects);
         Image page;
-        page.width = chosen.w;
-        page.height = chosen.h;
-        page.rgba.assign(static_cast<size_t>(chosen.w) * chosen.h * 4, 0);
+        page.width = size.w;
+        page.height = size.h;
+        page.rgba.assign(static_cast<size_t>(size.w) * size.h * 4, 0);
         const int pageIndex = static_cast<int>(out->pages.size());
-        std::vector<int> left;
+        std::vector<bool> placed(frames.size(), false);
         for (const stbrp_rect& r : rects) {
-            if (!r.was_packed) {
-                left.push_back(r.id);
-                continue;
-            }
             const Frame& f = frames[static_cast<size_t>(r.id)];
             blit(page, f.pixels, r.x + kPadding, r.y + kPadding);
             out->placements.push_back({r.id, pageIndex, r.x + kPadding, r.y + kPadding});
-        }
-        if (left.size() == remaining.size()) {
-            if (error) *error = "packing made no progress";
-            return false;
+            placed[static_cast<size_t>(r.id)] = true;
         }
         out->pages.push_back(std::move(page));
-        std::sort(left.begin(), left.end());
-        remaining = std::move(left);
+        remaining.erase(std::remove_if(remaining.begin(), remaining.end(),
+                                       [&](int i) { return placed[static_cast<size_t>(i)]; }),
+                        remaining.end());
     }
     std::sort(out->placements.begin(), out->placements.end(),
               [](const Placement& a, const Placement& b) { return a.frame < b.frame; });

@@ -32,12 +32,18 @@ struct PackedSheet {
 };
 
 inline constexpr int kMaxPage = 2048;
+// Pages are cut to what their frames need, in steps of this many pixels.
+// They are not powers of two: the engine samples them with clamped edges and
+// without mipmaps, as OpenGL ES 2.0 requires of such textures.
+inline constexpr int kPageStep = 8;
 // Gap around every frame: one pixel repeating its edge (so filtering at the
 // border never reads a neighbour) and one clear pixel.
 inline constexpr int kPadding = 2;
 
-// Packs the frames into as few power-of-two pages (at most 2048 x 2048) as
-// they need, each page as small as fits. Fails when a frame is too large.
+// Packs the frames into as few pages (at most 2048 x 2048) as they need, each
+// page the smallest (by area) that holds its frames. A decoded page costs
+// width x height x 4 bytes on the device whether its pixels are used or
+// not. Fails when a frame is too large.
 bool packSheet(const std::vector<Frame>& frames, PackedSheet* out, std::string* error);
 
 // The atlas file (docs/formats.md) for a packed sheet whose pages are written
