@@ -51,6 +51,8 @@ bool Board::dropCandies() {
 }
 
 void Board::planDrop() {
+    // Putting scales back is for the eye: fast-forward play draws nothing.
+    const bool rescale = !engine::Director::getInstance().isFastForward();
     for (CandySource* source : sources) source->resetForMove();
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
@@ -61,7 +63,7 @@ void Board::planDrop() {
             if (piece) {
                 // Back to the piece scale, but a landing bounce keeps its
                 // squash: this runs in nearly every frame, after the actions.
-                if (!piece->isLanding()) piece->setScale(pieceScale);
+                if (rescale && !piece->isLanding()) piece->setScale(pieceScale);
                 // A bomb after its first blast waits for the second one.
                 if (isBombId(piece->type) && piece->state == CandySprite::Exploding)
                     piece->state = CandySprite::Idle;
