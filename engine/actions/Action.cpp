@@ -1,6 +1,7 @@
 #include "engine/actions/Action.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
 
 namespace engine {
@@ -85,12 +86,30 @@ int ActionInterval::quietSteps(float dt, int limit) const {
     const bool pure = isPure();
     // The same sums and tests as step(), so the step found is the one that ends.
     float elapsed = elapsed_;
+    float from = 0;
+    if (impureFrom(from)) {
+        for (int n = 0; n < limit; ++n) {
+            elapsed += dt;
+            if (duration_ <= 0 || elapsed >= duration_ - kTimeEpsilon) return pure ? limit : n;
+            const float t = std::max(0.f, elapsed / duration_);
+            if (t >= 1 || t * duration_ >= from) return n;
+        }
+        return limit;
+    }
     for (int n = 0; n < limit; ++n) {
         elapsed += dt;
         if (duration_ <= 0 || elapsed >= duration_ - kTimeEpsilon) return pure ? limit : n;
         if (reachesImpure(std::max(0.f, elapsed / duration_))) return n;
     }
     return limit;
+}
+
+bool FiniteTimeAction::impureFrom(float& time) const {
+    // A leaf that only moves its target: nothing impure, ever. Composites
+    // that are pure still have parts that end and start: they answer alone.
+    if (!isPure()) return false;
+    time = std::numeric_limits<float>::infinity();
+    return true;
 }
 
 void ActionInterval::skipSteps(int count, float dt) {

@@ -77,6 +77,10 @@ public:
     // once, so the frame it happens in matters to another action on the same
     // property.
     virtual bool reachesImpure(float t) const { return !isPure(); }
+    // When reachesImpure is the test `t >= 1 || t * duration >= time` for a
+    // time that does not change as the action runs (infinity: never), that
+    // time, so the frames before it need not each be asked; false when not.
+    virtual bool impureFrom(float& time) const;
 
 protected:
     float duration_ = 0;

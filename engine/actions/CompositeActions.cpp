@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -125,6 +126,25 @@ bool Sequence::reachesImpure(float t) const {
     return a->reachesImpure(d > 0 ? std::max(0.f, (time - start) / d) : 1.f);
 }
 
+bool Sequence::impureFrom(float& time) const {
+    constexpr float kNever = std::numeric_limits<float>::infinity();
+    if (current_ >= actions_.size()) {
+        time = kNever;
+        return true;
+    }
+    if (!currentStarted_) {
+        time = -kNever;
+        return true;
+    }
+    // The part under way must be quiet to its end, which comes when update's
+    // time passes the test of reachesImpure.
+    const FiniteTimeAction* a = actions_[current_];
+    float inner = 0;
+    if (!a->impureFrom(inner) || inner != kNever) return false;
+    time = starts_[current_] + a->getDuration() - kTimeEpsilon;
+    return true;
+}
+
 // ---- Spawn ----
 
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
@@ -192,6 +212,10 @@ bool Spawn::reachesImpure(float t) const {
     return false;
 }
 
+bool Spawn::impureFrom(float&) const {
+    return false;  // its parts end at times of their own: asked frame by frame
+}
+
 // ---- Repeat ----
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
@@ -253,6 +277,10 @@ bool Repeat::reachesImpure(float t) const {
     const float time = t >= 1 ? duration_ : t * duration_;
     if (t >= 1 || d <= 0 || !innerStarted_ || time >= (loop_ + 1) * d - kTimeEpsilon) return true;
     return inner_->reachesImpure(std::max(0.f, (time - loop_ * d) / d));
+}
+
+bool Repeat::impureFrom(float&) const {
+    return false;
 }
 
 // ---- RepeatForever ----

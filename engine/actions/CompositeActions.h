@@ -15,6 +15,7 @@ class Sequence : public ActionInterval {
 public:
     bool isPure() const override;
     bool reachesImpure(float t) const override;
+    bool impureFrom(float& time) const override;
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* target) override;
@@ -37,6 +38,7 @@ class Spawn : public ActionInterval {
 public:
     bool isPure() const override;
     bool reachesImpure(float t) const override;
+    bool impureFrom(float& time) const override;
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* target) override;
@@ -57,6 +59,7 @@ class Repeat : public ActionInterval {
 public:
     bool isPure() const override;
     bool reachesImpure(float t) const override;
+    bool impureFrom(float& time) const override;
     static Repeat* create(FiniteTimeAction* action, unsigned times);
     void startWithTarget(Node* target) override;
     void stop() override;

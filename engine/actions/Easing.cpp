@@ -3,6 +3,7 @@
 #include "engine/math/Geometry.h"
 
 #include <cmath>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -124,6 +125,16 @@ void EaseAction::stop() {
 
 bool EaseAction::reachesImpure(float t) const {
     return inner_ && inner_->reachesImpure(easing_.apply(t));
+}
+
+bool EaseAction::impureFrom(float& time) const {
+    // Only an inner action that is never impure keeps a fixed time here:
+    // the easing bends every other.
+    float inner = 0;
+    if (!inner_ || !inner_->impureFrom(inner) || inner != std::numeric_limits<float>::infinity())
+        return false;
+    time = inner;
+    return true;
 }
 
 void EaseAction::update(float t) {

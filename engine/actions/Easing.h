@@ -61,6 +61,7 @@ public:
     void update(float t) override;
     bool isPure() const override { return !inner_ || inner_->isPure(); }
     bool reachesImpure(float t) const override;
+    bool impureFrom(float& time) const override;
     ActionInterval* getInner() const { return inner_; }
 
     EaseAction(ActionInterval* action, Easing easing);
