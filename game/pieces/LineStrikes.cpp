@@ -6,6 +6,7 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/scene/Director.h"
 #include "game/app/SoundManager.h"
 #include "game/board/Board.h"
 #include "game/board/Cell.h"
@@ -263,7 +264,17 @@ void CandySprite::shakeCandies(CandyAndTargetID id, int row, int col) {
             const engine::Vec2 away{p.x - origin.x, p.y - origin.y};
             piece->state = Shaking;
             std::vector<engine::FiniteTimeAction*> moves;
-            for (int round = 0; round < (rainbow ? 2 : 1); ++round) {
+            const int rounds = rainbow ? 2 : 1;
+            const bool unseen = engine::Director::getInstance().isFastForward();
+            if (unseen) {
+                // Nothing is drawn: the piece shakes in place for as long,
+                // summed as the sequence below sums its parts.
+                float seconds = 0;
+                for (int round = 0; round < rounds; ++round)
+                    for (float part : {t, t, kRippleSettleTime}) seconds += part;
+                moves.push_back(engine::DelayTime::create(seconds));
+            }
+            for (int round = 0; round < rounds && !unseen; ++round) {
                 moves.push_back(engine::Spawn::create({
                     engine::MoveTo::create(t, {p.x + push * away.x, p.y + push * away.y}),
                     engine::ScaleTo::create(t, kRippleSquash * sx, sy),
