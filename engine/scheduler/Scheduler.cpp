@@ -124,6 +124,7 @@ void Scheduler::runTimer(Timer& t, float dt) {
         t.elapsed -= t.delay;
         t.delayDone = true;
         ++t.fired;
+        ++calls_;
         t.callback(t.delay);
         if (t.dead || (t.repeat >= 0 && t.fired > t.repeat)) {
             t.dead = true;
@@ -138,6 +139,7 @@ void Scheduler::runTimer(Timer& t, float dt) {
         float step = t.elapsed;
         t.elapsed = 0;
         ++t.fired;
+        ++calls_;
         t.callback(step);
         if (t.repeat >= 0 && t.fired > t.repeat) t.dead = true;
         return;
@@ -145,6 +147,7 @@ void Scheduler::runTimer(Timer& t, float dt) {
     while (!t.dead && t.elapsed >= t.interval - kTimeEpsilon) {
         t.elapsed -= t.interval;
         ++t.fired;
+        ++calls_;
         t.callback(t.interval);
         if (t.repeat >= 0 && t.fired > t.repeat) t.dead = true;
     }
@@ -160,6 +163,7 @@ void Scheduler::update(float dt) {
         if (e->dead || !e->target->isActive()) continue;
         Node* target = e->target;
         target->retain();  // an update may remove its own node, as a timer may
+        ++calls_;
         target->update(dt);
         target->release();
     }
@@ -181,7 +185,10 @@ void Scheduler::update(float dt) {
         std::lock_guard<std::mutex> lock(queueMutex_);
         work.swap(queue_);
     }
-    for (auto& w : work) w();
+    for (auto& w : work) {
+        ++calls_;
+        w();
+    }
 
     purge();
 }

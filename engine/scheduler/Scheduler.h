@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -37,6 +38,9 @@ public:
     // may. skipFrames runs that many at once.
     int quietFrames(float dt, int limit);
     void skipFrames(int count, float dt);
+    // How many updates, timer call-backs and pieces of work have run so far:
+    // unchanged since a node's own update, nothing has run after it.
+    uint64_t callsMade() const { return calls_; }
 
     void scheduleUpdate(Node* target, int priority);
     void unscheduleUpdate(Node* target);
@@ -86,6 +90,7 @@ private:
     bool updating_ = false;
     bool needsPurge_ = false;
     float timeScale_ = 1.f;
+    uint64_t calls_ = 0;
 
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;

@@ -388,6 +388,7 @@ protected:
 private:
     // The frame step proper; update() decides whether it needs to run.
     void frameStep(float dt);
+    void noteInputsRead();
     // Everything the frame step reads but its clocks, as words: the grid,
     // the pieces' states, places and scales, the queued lists, the flags of
     // the turn, the goals. Equal inputs, equal frame steps.
@@ -452,6 +453,9 @@ private:
         bool worked = false;     // it resolved lists or started a refill: not quiet
         bool untouched = false;  // it returned before acting: its inputs are as they were
         StepInputs inputs;       // those it left
+        // The tick and the scheduler's call count when they were read: the
+        // same at the quiet-frame question, nothing has run since.
+        uint64_t tick = 0, calls = 0;
         bool active = false;     // it counted the lists' delays and busyTime down
         bool idleReset = false;  // the tutorial held idleTime at 0
         bool idleCounted = false;

@@ -65,6 +65,7 @@ void Board::update(float dt) {
     if (skipUnchangedSteps && quiet_.valid && stepInputs_ == quiet_.inputs &&
         quietFrames(dt, 1) >= 1) {
         skipUpdates(1, dt);
+        noteInputsRead();
         return;
     }
     quiet_.valid = false;
@@ -75,13 +76,20 @@ void Board::update(float dt) {
     // A step that did work has changed its inputs, one that returned before
     // acting has not: neither needs them read again.
     if (quiet_.worked) return;
-    if (quiet_.untouched) {
+    if (!quiet_.untouched) {
+        readFrameStepInputs(stepInputs_);
+        quiet_.valid = stepInputs_ == quiet_.inputs;
+        std::swap(stepInputs_, quiet_.inputs);
+    } else {
         quiet_.valid = true;
-        return;
     }
-    readFrameStepInputs(stepInputs_);
-    quiet_.valid = stepInputs_ == quiet_.inputs;
-    std::swap(stepInputs_, quiet_.inputs);
+    noteInputsRead();
+}
+
+void Board::noteInputsRead() {
+    engine::Director& director = engine::Director::getInstance();
+    quiet_.tick = director.getTickedFrames();
+    quiet_.calls = director.getScheduler().callsMade();
 }
 
 bool Board::StepInputs::operator==(const StepInputs& o) const {
@@ -91,8 +99,16 @@ bool Board::StepInputs::operator==(const StepInputs& o) const {
 
 int Board::quietUpdates(float dt, int limit) {
     if (!quiet_.valid) return 0;
-    readFrameStepInputs(stepInputs_);
-    return stepInputs_ == quiet_.inputs ? quietFrames(dt, limit) : 0;
+    // Asked right after this frame's step with nothing run since (no other
+    // update, timer or work), the inputs are still those the step left.
+    engine::Director& director = engine::Director::getInstance();
+    const bool untouchedSince = quiet_.tick == director.getTickedFrames() &&
+                                quiet_.calls == director.getScheduler().callsMade();
+    if (!untouchedSince) {
+        readFrameStepInputs(stepInputs_);
+        if (!(stepInputs_ == quiet_.inputs)) return 0;
+    }
+    return quietFrames(dt, limit);
 }
 
 void Board::skipUpdates(int count, float dt) {
