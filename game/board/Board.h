@@ -222,6 +222,10 @@ public:
     // ---- swapping ----
     int canSwapCandies(IntVec2 pos, Direction dir, CandySprite** partner, bool commit,
                        bool pairFlag, int* unused = nullptr);
+    // canSwapCandies not kept is answered from the kernel alone, with the
+    // answer of the whole test (testSwapInPlace); off, the whole test runs
+    // and is put back, as the tests that hold the two together need.
+    static bool quickSwapTest;
     void swapCandiesInternal(CandySprite* a, CandySprite* b);
     void playSwapAnimation(CandySprite* a, CandySprite* b, std::function<void()> done);
     void playNoSwapAnimation(CandySprite* a, CandySprite* b, std::function<void()> done);
@@ -403,6 +407,7 @@ private:
     // hints, a retired piece's release).
     int quietFrames(float dt, int limit) const;
     bool pieceAvailable(int row, int col) const;
+    int testSwapInPlace(IntVec2 pos, IntVec2 next, CandySprite* a, CandySprite* b);
     void placeBear(Cell* cell);
     void decorateCell(Cell* cell);
     void takeTutorialMaskDown();

@@ -82,6 +82,11 @@ bool wallOnSide(const Cell* cell, Direction dir) {
     }
 }
 
+// As the kernel takes pieces into runs (BoardMatching.cpp).
+bool matchable(const CandySprite* piece) {
+    return isMatchableId(piece->type) && colorOf(piece->type) != 0;
+}
+
 bool canTakePart(CandySprite* piece) {
     return piece && piece->isMovable() && piece->coverCount <= 0;
 }
@@ -122,6 +127,7 @@ int Board::canSwapCandies(IntVec2 pos, Direction dir, CandySprite** partner, boo
     if (partner) *partner = b;
 
     if (const int code = specialPairCode(a->type, b->type)) return code;
+    if (!commit && quickSwapTest) return testSwapInPlace(pos, next, a, b);
 
     MatchState before;
     if (!commit) before.take(*this);
@@ -185,6 +191,38 @@ int Board::canSwapCandies(IntVec2 pos, Direction dir, CandySprite** partner, boo
     swapCandiesInternal(a, b);
     if (!commit) before.restore(*this);
     return u > 0 || v > 0 ? 1 : 0;
+}
+
+bool Board::quickSwapTest = true;
+
+int Board::testSwapInPlace(IntVec2 pos, IntVec2 next, CandySprite* a, CandySprite* b) {
+    // What the kept test's groups would find, read off the kernel alone: a
+    // group starts at a cell only when the kernel matches it there and the
+    // flood has not been there (checkPath, as the caller left it). The pieces
+    // are exchanged in the grid as swapCandiesInternal does, and back.
+    Cell* ca = a->cell;
+    Cell* cb = b->cell;
+    const bool exchanged = ca && cb;
+    if (exchanged) {
+        pieceGrid[gridIndex(ca->row, ca->col)] = b;
+        pieceGrid[gridIndex(cb->row, cb->col)] = a;
+    }
+    // A group at the first cell already answers yes; the second's is asked
+    // only without one, when the first's flood has marked nothing.
+    const bool yes =
+        (isKernelMatching(pos.row, pos.col) && !checkPath[gridIndex(pos.row, pos.col)]) ||
+        (isKernelMatching(next.row, next.col) && !checkPath[gridIndex(next.row, next.col)]);
+    if (exchanged) {
+        pieceGrid[gridIndex(ca->row, ca->col)] = a;
+        pieceGrid[gridIndex(cb->row, cb->col)] = b;
+    }
+    // Without a group, a rainbow swapped with a plain piece, or a line or
+    // bomb piece, is set off.
+    auto setsOff = [](const CandySprite* moved, const CandySprite* other) {
+        return (isRainbowId(moved->type) && isPlainId(other->type)) || isLineId(moved->type) ||
+               isBombId(moved->type);
+    };
+    return yes || setsOff(b, a) || setsOff(a, b) ? 1 : 0;
 }
 
 void Board::swapCandiesInternal(CandySprite* a, CandySprite* b) {

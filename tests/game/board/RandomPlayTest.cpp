@@ -5,6 +5,7 @@
 
 #include "game/board/BoardInvariants.h"
 #include "game/board/Cell.h"
+#include "game/board/TextBoard.h"
 #include "game/hud/TargetBar.h"
 #include "game/pieces/CandySprite.h"
 #include "game/support/GameTestSupport.h"
@@ -174,7 +175,8 @@ enum class Clock { Fast, Reference };
 // Plays `totalMoves` random legal moves over as many random boards as it
 // takes, checking the invariants after each settled move; the first broken
 // rule fails the test with the board that broke it.
-PlayReport randomPlay(unsigned seed, int totalMoves, bool keepTrail, Clock clock = Clock::Fast) {
+PlayReport randomPlay(unsigned seed, int totalMoves, bool keepTrail, Clock clock = Clock::Fast,
+                      const std::function<void(Board&)>& onSettled = nullptr) {
     struct StepsInFull {
         explicit StepsInFull(bool on) { Board::skipUnchangedSteps = !on; }
         ~StepsInFull() { Board::skipUnchangedSteps = true; }
@@ -201,6 +203,7 @@ PlayReport randomPlay(unsigned seed, int totalMoves, bool keepTrail, Clock clock
         if (!atStart.empty()) return report;
         Board* board = play.board();
         while (report.moves < totalMoves && board->result == PlayResult::None) {
+            if (onSettled) onSettled(*board);
             const std::vector<Move> moves = legalMoves(*board);
             if (moves.empty()) {
                 ++report.stuck;  // no shuffle yet: a new board
@@ -248,6 +251,58 @@ TEST(RandomPlayTest, TheSameSeedPlaysTheSameGame) {
     EXPECT_EQ(a.trail, b.trail);
     const PlayReport c = randomPlay(78, 60, true);
     EXPECT_NE(a.trail, c.trail);
+}
+
+// What a test of a swap may touch: the grid, the pieces' cells and marks,
+// the kernel's flags and the flood's marks, as text.
+std::string swapState(const Board& board) {
+    std::string state = TextBoard::print(board) + "\n";
+    for (int i = 0; i < kGridCells; ++i) {
+        const CandySprite* p = board.pieceGrid[i];
+        state += p ? (p->reserved ? 'R' : 'p') : '.';
+        state += board.checkPath[i] ? 'c' : '-';
+        for (const bool* flags : {board.isFive, board.isBomb, board.isHLine, board.isVLine,
+                                  board.isFly, board.isNormal})
+            state += flags[i] ? '1' : '0';
+        state += p && p->cell ? 'k' : '_';
+    }
+    return state;
+}
+
+// The swap test that is not kept answers from the kernel alone; on every
+// settled board of random play, for every cell and direction, it must give
+// the answer of the whole test (swap, kernel, groups, put back), with the
+// flood's marks as play left them, and leave the board as the whole test does.
+TEST(RandomPlayTest, TheQuickSwapTestAnswersAsTheWholeOne) {
+    int asked = 0, legal = 0;
+    std::mt19937 marks(5);
+    randomPlay(99, 2000, false, Clock::Fast, [&](Board& board) {
+        board.resetCheckPath();
+        for (int round = 0; round < 2; ++round) {
+            const std::string before = swapState(board);
+            for (int r = 0; r < board.rows; ++r)
+                for (int c = 0; c < board.cols; ++c)
+                    for (Direction dir : {Up, Down, Left, Right}) {
+                        Board::quickSwapTest = false;
+                        const int whole = board.canSwapCandies({r, c}, dir, nullptr, false, false);
+                        Board::quickSwapTest = true;
+                        const int quick = board.canSwapCandies({r, c}, dir, nullptr, false, false);
+                        ASSERT_EQ(quick, whole)
+                            << "at " << r << "," << c << " towards " << dir << " on\n"
+                            << TextBoard::print(board);
+                        ++asked;
+                        legal += whole > 0;
+                    }
+            ASSERT_EQ(swapState(board), before);
+            // Marks a flood may have left, for the second round.
+            for (bool& mark : board.checkPath) mark = marks() % 4 == 0;
+        }
+    });
+    Board::quickSwapTest = true;
+    EXPECT_GT(legal, 0);
+    EXPECT_GT(asked - legal, 0);
+    RecordProperty("asked", asked);
+    RecordProperty("legal", legal);
 }
 
 // Every cell feature the random boards have, on the fast clock and on the
