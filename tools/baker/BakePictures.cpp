@@ -125,7 +125,7 @@ void bakePictures(const BakeOptions& opt, const std::string& out, BakeReport& re
         }
         PackedSheet packed;
         std::string err;
-        if (!packSheet(mine, &packed, &err)) {
+        if (!packSheet(mine, desc.maxPageSide, &packed, &err)) {
             sheetErrors[static_cast<size_t>(s)] = std::string(desc.plist) + ": " + err;
             return;
         }

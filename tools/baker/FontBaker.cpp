@@ -145,7 +145,7 @@ void bakeFonts(const BakeOptions& opt, const std::string& out, BakeReport& repor
         for (const Glyph& g : glyphs) frames.push_back(g.frame);
         PackedSheet packed;
         std::string err;
-        if (!packSheet(frames, &packed, &err) || packed.pages.size() != 1) {
+        if (!packSheet(frames, kMaxPage, &packed, &err) || packed.pages.size() != 1) {
             report.error(std::string(st.file) + ": glyphs do not fit one page " + err);
             continue;
         }

@@ -52,8 +52,8 @@ PageSize usedArea(const std::vector<stbrp_rect>& rects) {
 // `items`: every width in steps of kPageStep is packed into a strip a full
 // page high, and the strip is cut to its frames. False when they do not fit
 // one page.
-bool packSmallest(const std::vector<Frame>& frames, const std::vector<int>& items, PageSize* size,
-                  std::vector<stbrp_rect>* rects) {
+bool packSmallest(const std::vector<Frame>& frames, const std::vector<int>& items, int maxSide,
+                  PageSize* size, std::vector<stbrp_rect>* rects) {
     int widest = 1, tallest = 1;
     for (int i : items) {
         const Image& px = frames[static_cast<size_t>(i)].pixels;
@@ -63,8 +63,8 @@ bool packSmallest(const std::vector<Frame>& frames, const std::vector<int>& item
     const int minH = roundUp(tallest, kPageStep);
     long bestArea = 0;
     std::vector<stbrp_rect> trial;
-    for (int w = roundUp(widest, kPageStep); w <= kMaxPage; w += kPageStep) {
-        if (!tryPack(frames, items, {w, kMaxPage}, &trial)) continue;
+    for (int w = roundUp(widest, kPageStep); w <= maxSide; w += kPageStep) {
+        if (!tryPack(frames, items, {w, maxSide}, &trial)) continue;
         const PageSize cut = usedArea(trial);
         const long area = static_cast<long>(cut.w) * cut.h;
         if (bestArea == 0 || area < bestArea ||
@@ -96,11 +96,12 @@ void blit(Image& page, const Image& src, int x, int y) {
 
 }  // namespace
 
-bool packSheet(const std::vector<Frame>& frames, PackedSheet* out, std::string* error) {
+bool packSheet(const std::vector<Frame>& frames, int maxSide, PackedSheet* out,
+               std::string* error) {
     out->pages.clear();
     out->placements.clear();
     for (const Frame& f : frames) {
-        if (f.pixels.width + 2 * kPadding > kMaxPage || f.pixels.height + 2 * kPadding > kMaxPage) {
+        if (f.pixels.width + 2 * kPadding > maxSide || f.pixels.height + 2 * kPadding > maxSide) {
             if (error) *error = f.name + " is larger than a page";
             return false;
         }
@@ -109,8 +110,8 @@ bool packSheet(const std::vector<Frame>& frames, PackedSheet* out, std::string* 
     std::iota(remaining.begin(), remaining.end(), 0);
     std::vector<stbrp_rect> rects;
     while (!remaining.empty()) {
-        PageSize size{kMaxPage, kMaxPage};
-        if (!packSmallest(frames, remaining, &size, &rects)) {
+        PageSize size{maxSide, maxSide};
+        if (!packSmallest(frames, remaining, maxSide, &size, &rects)) {
             // More than a page: a full page takes what fits, then is cut to
             // those frames; the others go on to the next page.
             tryPack(frames, remaining, size, &rects);
@@ -125,7 +126,7 @@ bool packSheet(const std::vector<Frame>& frames, PackedSheet* out, std::string* 
                 if (error) *error = "packing made no progress";
                 return false;
             }
-            if (!packSmallest(frames, fitted, &size, &rects)) {
+            if (!packSmallest(frames, fitted, maxSide, &size, &rects)) {
                 // Packed on their own they may land otherwise; then the full
                 // page's places stand, cut below and right of its frames.
                 rects = std::move(full);

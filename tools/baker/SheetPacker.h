@@ -40,11 +40,12 @@ inline constexpr int kPageStep = 8;
 // border never reads a neighbour) and one clear pixel.
 inline constexpr int kPadding = 2;
 
-// Packs the frames into as few pages (at most 2048 x 2048) as they need, each
-// page the smallest (by area) that holds its frames. A decoded page costs
+// Packs the frames into as few pages (at most maxSide x maxSide, maxSide no
+// more than kMaxPage) as they need, each page the smallest (by area) that
+// holds its frames. A decoded page costs
 // width x height x 4 bytes on the device whether its pixels are used or
 // not. Fails when a frame is too large.
-bool packSheet(const std::vector<Frame>& frames, PackedSheet* out, std::string* error);
+bool packSheet(const std::vector<Frame>& frames, int maxSide, PackedSheet* out, std::string* error);
 
 // The atlas file (docs/formats.md) for a packed sheet whose pages are written
 // beside it as <pageBase>_<n>.png.
