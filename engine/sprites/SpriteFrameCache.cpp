@@ -189,4 +189,16 @@ void SpriteFrameCache::removeAll() {
     sheets_.clear();
 }
 
+std::unordered_map<std::string, TextureFrameUse> SpriteFrameCache::frameUseByTexture() const {
+    std::unordered_map<std::string, TextureFrameUse> use;
+    for (const auto& entry : frames_) {
+        TextureFrameUse& page = use[entry.second->getTexturePath()];
+        if (entry.second->getReferenceCount() == 1)
+            ++page.idle;
+        else
+            page.shown = true;
+    }
+    return use;
+}
+
 }  // namespace engine

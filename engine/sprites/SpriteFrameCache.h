@@ -9,6 +9,13 @@
 
 namespace engine {
 
+// How the cached frames of one texture are held: `idle` of them by nothing
+// but this cache, and whether any is held elsewhere (a sprite shows it).
+struct TextureFrameUse {
+    size_t idle = 0;
+    bool shown = false;
+};
+
 // Frames by name, process-wide. Sprite sheets add their frames here; a sprite
 // made from a frame name looks it up here.
 class SpriteFrameCache {
@@ -35,6 +42,9 @@ public:
     void removeUnusedSpriteFrames();
     void removeAll();
     size_t size() const { return frames_.size(); }
+    // The use of the cached frames of every texture, by texture path, for a
+    // renderer that lets go of the pages nothing shows.
+    std::unordered_map<std::string, TextureFrameUse> frameUseByTexture() const;
 
 private:
     std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;

@@ -209,6 +209,110 @@ TEST_F(GlRendererTest, DroppingUnusedTexturesFreesTheirGlTextures) {
     EXPECT_EQ(renderer_->textureBytes().residentPeak, before.residentPeak);
 }
 
+// A picture file of a size no power of two: left half green, right half
+// orange, as the baker's pages now are.
+constexpr int kOddWide = 90, kOddHigh = 50;
+constexpr const char* kOddPicture = "odd.png";
+const Color4B kOddLeft(40, 200, 60, 255), kOddRight(240, 140, 20, 255);
+
+class PictureRendererTest : public GlRendererTest {
+protected:
+    void SetUp() override {
+        GlRendererTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Image odd;
+        odd.width = kOddWide;
+        odd.height = kOddHigh;
+        for (int y = 0; y < kOddHigh; ++y)
+            for (int x = 0; x < kOddWide; ++x) {
+                const Color4B c = x < kOddWide / 2 ? kOddLeft : kOddRight;
+                odd.rgba.insert(odd.rgba.end(), {c.r, c.g, c.b, c.a});
+            }
+        ASSERT_TRUE(odd.savePng(folder_ / kOddPicture));
+    }
+    static Sprite* picture(Vec2 at) {
+        Sprite* s = Sprite::create(kOddPicture);
+        s->setPosition(at);
+        s->setScale(2);
+        return s;
+    }
+    static Texture2D* cached(const char* key) {
+        return TextureCache::shared().getTextureForKey(key);
+    }
+    static uint64_t bytesOf(const Texture2D* t) {
+        return static_cast<uint64_t>(t->getPixelsWide()) * t->getPixelsHigh() * 4;
+    }
+};
+
+TEST_F(PictureRendererTest, PicturesOfAnySizeDrawClampedAndWithoutMipmaps) {
+    Scene* scene = Scene::create();
+    scene->addChild(picture({240, 400}));
+    const Image frame = render(scene);
+    // Scaled twice: 180 × 100 design units around the middle.
+    EXPECT_TRUE(near(at(frame, {170, 400}), kOddLeft));
+    EXPECT_TRUE(near(at(frame, {310, 400}), kOddRight));
+    EXPECT_TRUE(near(at(frame, {240, 460}), Color4B(0, 0, 0, 255)));
+    // A texture that is no power of two is complete in ES 2.0 only so.
+    glBindTexture(GL_TEXTURE_2D, cached(kOddPicture)->getBackendHandle());
+    GLint wrapS = 0, wrapT = 0, minFilter = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrapS);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrapT);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    EXPECT_EQ(wrapS, GL_CLAMP_TO_EDGE);
+    EXPECT_EQ(wrapT, GL_CLAMP_TO_EDGE);
+    EXPECT_TRUE(minFilter == GL_LINEAR || minFilter == GL_NEAREST) << minFilter;
+    keep(frame, "odd-picture");
+}
+
+TEST_F(PictureRendererTest, ANewSceneLetsGoOfWhatNothingShowsAndDrawsItAgainWhenShown) {
+    Scene* first = Scene::create();
+    first->addChild(sprite(sc::kPanelFrame, {100, 100}));
+    first->addChild(picture({240, 400}));
+    first->addChild(sprite(sc::kPieceFrames[0], {400, 700}));
+    render(first);
+    Texture2D* ui = cached("showcase/ui.png");
+    Texture2D* odd = cached(kOddPicture);
+    Texture2D* pieces = cached("showcase/pieces.png");
+    ASSERT_TRUE(ui && odd && pieces);
+    const GLuint uiName = ui->getBackendHandle(), oddName = odd->getBackendHandle();
+    ASSERT_TRUE(glIsTexture(uiName) && glIsTexture(oddName));
+    const GlTextureBytes shown = renderer_->textureBytes();
+
+    // A sprite of the interface page that no scene shows still holds it, as
+    // a dialog made ahead of time does.
+    RefPtr<Sprite> offstage(sprite(sc::kCellFrame, {0, 0}));
+    Scene* second = Scene::create();
+    second->addChild(sprite(sc::kPieceFrames[1], {400, 700}));
+    render(second);
+    EXPECT_FALSE(glIsTexture(oddName));
+    EXPECT_EQ(odd->getBackendHandle(), 0u);
+    EXPECT_EQ(cached(kOddPicture), odd) << "the texture itself stays cached";
+    EXPECT_TRUE(glIsTexture(uiName));
+    EXPECT_NE(pieces->getBackendHandle(), 0u);
+    EXPECT_EQ(renderer_->textureBytes().resident, shown.resident - bytesOf(odd));
+
+    offstage.reset();
+    Scene* third = Scene::create();
+    third->addChild(sprite(sc::kPieceFrames[2], {400, 700}));
+    render(third);
+    EXPECT_FALSE(glIsTexture(uiName));
+    EXPECT_EQ(ui->getBackendHandle(), 0u);
+    EXPECT_EQ(renderer_->textureBytes().resident, shown.resident - bytesOf(odd) - bytesOf(ui));
+
+    // Shown again, both are read from their files and drawn as before.
+    Scene* fourth = Scene::create();
+    fourth->addChild(sprite(sc::kPanelFrame, {100, 100}));
+    fourth->addChild(picture({240, 400}));
+    fourth->addChild(sprite(sc::kPieceFrames[3], {400, 700}));
+    const Image frame = render(fourth);
+    EXPECT_TRUE(near(at(frame, {100, 100}), Color4B(200, 200, 200, 255)));
+    EXPECT_TRUE(near(at(frame, {170, 400}), kOddLeft));
+    EXPECT_TRUE(near(at(frame, {310, 400}), kOddRight));
+    EXPECT_EQ(renderer_->textureBytes().resident, shown.resident);
+    EXPECT_EQ(renderer_->textureBytes().uploaded, shown.uploaded + bytesOf(odd) + bytesOf(ui));
+    keep(frame, "shown-again");
+}
+
 TEST_F(GlRendererTest, GlyphPagesUploadAgainWhenNewCharactersArrive) {
     Scene* scene = Scene::create();
     Label* label = Label::createWithTTF("ab", sc::kTrueTypeFont, 40);

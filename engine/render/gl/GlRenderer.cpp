@@ -1,11 +1,14 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 #include "engine/sprites/Font.h"
 #include "engine/sprites/Label.h"
 #include "engine/sprites/LayerColor.h"
 #include "engine/sprites/ParticleSystem.h"
 #include "engine/sprites/ProgressTimer.h"
+#include "engine/sprites/SpriteFrameCache.h"
 
 #include <GLES2/gl2.h>
 #include <SDL_video.h>
@@ -163,10 +166,10 @@ GlRenderer::GlRenderer(const GlRendererOptions& options) : options_(options) {
     Texture2D::setBackendReleaser([this](uint32_t handle) {
         GLuint name = handle;
         glDeleteTextures(1, &name);
-        auto it = textureSizes_.find(handle);
-        if (it == textureSizes_.end()) return;
-        textureBytes_.resident -= it->second;
-        textureSizes_.erase(it);
+        auto it = uploads_.find(handle);
+        if (it == uploads_.end()) return;
+        textureBytes_.resident -= it->second.bytes;
+        uploads_.erase(it);
     });
     white_ = Texture2D::createWithPixels("engine:white", 2, 2, std::vector<uint8_t>(16, 255));
     vertices_.resize(4096);
@@ -231,10 +234,10 @@ uint32_t GlRenderer::textureHandle(Texture2D* texture) {
     texture->setBackendHandle(handle, texture->getVersion());
     const uint64_t bytes = static_cast<uint64_t>(texture->getPixelsWide()) *
                            static_cast<uint64_t>(texture->getPixelsHigh()) * 4;
-    uint64_t& held = textureSizes_[handle];
+    Upload& held = uploads_[handle];
     textureBytes_.uploaded += bytes;
-    textureBytes_.resident += bytes - held;
-    held = bytes;
+    textureBytes_.resident += bytes - held.bytes;
+    held = {texture, bytes};
     textureBytes_.residentPeak = std::max(textureBytes_.residentPeak, textureBytes_.resident);
     // File pictures can be read again; generated ones (glyph pages) keep
     // their pixels because they grow.
@@ -249,6 +252,15 @@ void GlRenderer::beginFrame(Size designSize, Size frameSize) {
     const int w = drawableWidth_ > 0 ? drawableWidth_ : static_cast<int>(frameSize.width);
     const int h = drawableHeight_ > 0 ? drawableHeight_ : static_cast<int>(frameSize.height);
     stats_ = GlFrameStats{};
+    // The first frame of a new scene, before it decodes anything: what the
+    // scene that ended showed and this one does not goes first. (A new scene
+    // made at the old one's address looks unchanged: that change then gives
+    // nothing back, which costs memory, never a picture.)
+    const Scene* scene = Director::getInstance().getRunningScene();
+    if (scene != lastScene_) {
+        lastScene_ = scene;
+        releaseUnshownTextures();
+    }
     glViewport(0, 0, w, h);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -296,6 +308,38 @@ void GlRenderer::endFrame() {
     }
     inFrame_ = false;
     lastStats_ = stats_;
+}
+
+void GlRenderer::releaseUnshownTextures() {
+    const TextureCache& cache = TextureCache::shared();
+    const auto frameUse = SpriteFrameCache::shared().frameUseByTexture();
+    for (auto it = uploads_.begin(); it != uploads_.end();) {
+        Texture2D* texture = it->second.texture;
+        // Generated pictures (glyph pages) cannot be read again.
+        bool unshown =
+            texture->isFromFile() && cache.getTextureForKey(texture->getKey()) == texture;
+        if (unshown) {
+            // Beyond the texture cache's own reference, only frames that
+            // nothing but the frame cache holds: no sprite, emitter or font
+            // shows it. (A frame not yet drawn holds no reference, so this
+            // may take a texture still held elsewhere for unshown; it is
+            // then read again at its next draw.)
+            auto use = frameUse.find(texture->getKey());
+            const size_t idleFrames = use == frameUse.end() ? 0 : use->second.idle;
+            const bool shownFrame = use != frameUse.end() && use->second.shown;
+            unshown = !shownFrame && texture->getReferenceCount() - 1 <= idleFrames;
+        }
+        if (!unshown) {
+            ++it;
+            continue;
+        }
+        GLuint name = it->first;
+        glDeleteTextures(1, &name);
+        textureBytes_.resident -= it->second.bytes;
+        // The next draw of it decodes the file and uploads it again.
+        texture->setBackendHandle(0, 0);
+        it = uploads_.erase(it);
+    }
 }
 
 bool GlRenderer::prepareBatch(Texture2D* texture, BlendMode blend, size_t vertexCount) {

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class Scene;
+
 struct GlRendererOptions {
     // What the frame is cleared to before the scene draws.
     Color4B clearColor{0, 0, 0, 255};
@@ -45,8 +47,12 @@ struct GlTextureBytes {
 // written per frame only for runs that hold triangles (progress timers).
 // Clipping nodes write one bit of the stencil buffer per nesting level (up to
 // eight). Owns its shaders, buffers and the white texture; textures keep
-// their GL names, deleted when a texture goes away. Destroy it while its
-// context is still current (otherwise it leaves its objects to that context).
+// their GL names, deleted when a texture goes away. When the running scene
+// changes, the file textures that nothing shows any more (the map picture and
+// the pre-level dialog's page once the game scene has replaced the map) give
+// their GL copies back; they stay cached and are read again if something
+// shows them later. Destroy it while its context is still current
+// (otherwise it leaves its objects to that context).
 class GlRenderer : public Renderer {
 public:
     static constexpr int kMaxClipDepth = 8;
@@ -149,9 +155,21 @@ private:
     bool writingStencil_ = false;
     std::vector<Vertex2D> scratch_;
 
+    // Gives back the GL copies of file textures (atlas pages, pictures) that
+    // nothing shows; the next draw of one reads its file again.
+    void releaseUnshownTextures();
+
+    // A texture this renderer holds a GL copy of. Not held: a texture that
+    // goes tells the renderer through the releaser, which forgets it.
+    struct Upload {
+        Texture2D* texture = nullptr;
+        uint64_t bytes = 0;
+    };
+
     GlFrameStats stats_, lastStats_;
     GlTextureBytes textureBytes_;
-    std::unordered_map<uint32_t, uint64_t> textureSizes_;  // by GL name
+    std::unordered_map<uint32_t, Upload> uploads_;  // by GL name
+    const Scene* lastScene_ = nullptr;              // running when the last frame began
 };
 
 }  // namespace engine
