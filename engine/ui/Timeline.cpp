@@ -218,13 +218,7 @@ int Timeline::quietSteps(float dt, int limit) const {
         frameTime += dt * kFramesPerSecond * speed_;
         while (frameTime >= 1 - kFrameEpsilon) {
             frameTime -= 1;
-            if (current < end_) {
-                ++current;
-            } else if (loop_) {
-                current = start_ + 1;
-            } else {
-                return calls ? n : limit;  // a one-shot play of one frame ends
-            }
+            if (!frameAfter(current)) return calls ? n : limit;  // a one-frame play ends
             if (current == end_) {
                 if (calls) return n;
                 if (!loop_) return limit;  // the play ends: its steps do nothing after
@@ -246,11 +240,7 @@ void Timeline::skipSteps(int count, float dt) {
         frameTime_ += dt * kFramesPerSecond * speed_;
         while (playing_ && frameTime_ >= 1 - kFrameEpsilon) {
             frameTime_ -= 1;
-            if (current_ < end_) {
-                ++current_;
-            } else if (loop_) {
-                current_ = start_ + 1;
-            } else {
+            if (!frameAfter(current_)) {
                 playing_ = false;
                 break;
             }
@@ -260,12 +250,18 @@ void Timeline::skipSteps(int count, float dt) {
     if (current_ != from) applyFrame(current_, false);
 }
 
+bool Timeline::frameAfter(int& frame) const {
+    if (frame < end_) {
+        ++frame;
+        return true;
+    }
+    if (!loop_) return false;
+    frame = start_ + 1;
+    return true;
+}
+
 void Timeline::advanceFrame() {
-    if (current_ < end_) {
-        ++current_;
-    } else if (loop_) {
-        current_ = start_ + 1;
-    } else {
+    if (!frameAfter(current_)) {
         // A one-shot play of a single frame: it is already shown.
         playing_ = false;
         fireEndCallbacks();

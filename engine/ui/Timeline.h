@@ -141,6 +141,9 @@ private:
     // sets outside a track's keys stays.
     void applyFrame(int frame, bool force);
     void advanceFrame();
+    // The frame after `frame` in the play (a loop goes round to start + 1);
+    // false for a one-shot play already on its end.
+    bool frameAfter(int& frame) const;
     void fireEndCallbacks();
     int clampFrame(int frame, const char* what) const;
     void startPlay(int start, int end, bool loop, const std::string& name);
