@@ -326,8 +326,9 @@ TEST_F(GlRendererTest, GlyphPagesUploadAgainWhenNewCharactersArrive) {
     label->setString("abXYZ");
     harness_.runFrames(1);
     EXPECT_EQ(renderer_->lastFrameStats().textureUploads, 1u);
-    // The page is sent whole again but held once.
-    const uint64_t pageBytes = uint64_t{TrueTypeFont::kPageSide} * TrueTypeFont::kPageSide * 4;
+    // The page is sent whole again but held once, in two channels: glyphs
+    // are white, so luminance and alpha sample the same as four.
+    const uint64_t pageBytes = uint64_t{TrueTypeFont::kPageSide} * TrueTypeFont::kPageSide * 2;
     EXPECT_EQ(renderer_->textureBytes().uploaded, before.uploaded + pageBytes);
     EXPECT_EQ(renderer_->textureBytes().resident, before.resident);
     Image frame;

@@ -78,6 +78,20 @@ void appendQuadIndices(size_t first, std::vector<uint16_t>& out) {
     out.insert(out.end(), idx, idx + 6);
 }
 
+// Luminance-alpha pixels of an RGBA picture whose every pixel is grey
+// (red, green and blue alike); false, leaving `out` alone, when one is not.
+bool toLuminanceAlpha(const PixelSpan& rgba, std::vector<uint8_t>& out) {
+    const uint8_t* p = rgba.data();
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+        if (p[i] != p[i + 1] || p[i] != p[i + 2]) return false;
+    out.resize(rgba.size() / 2);
+    for (size_t i = 0, o = 0; i + 3 < rgba.size(); i += 4, o += 2) {
+        out[o] = p[i];
+        out[o + 1] = p[i + 3];
+    }
+    return true;
+}
+
 GLuint compile(GLenum type, const char* source, std::string& error) {
     GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
@@ -229,11 +243,21 @@ uint32_t GlRenderer::textureHandle(Texture2D* texture) {
         glBindTexture(GL_TEXTURE_2D, handle);
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0,
-                 GL_RGBA, GL_UNSIGNED_BYTE, texture->getPixels().data());
+    const PixelSpan pixels = texture->getPixels();
+    const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    uint64_t bytes = static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
+    if (toLuminanceAlpha(pixels, scratchPixels_)) {
+        // Grey pictures (the glyph pages: white, premultiplied) sample the
+        // same from two channels in half the memory.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, w, h, 0, GL_LUMINANCE_ALPHA,
+                     GL_UNSIGNED_BYTE, scratchPixels_.data());
+        bytes *= 2;
+        scratchPixels_ = {};
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        bytes *= 4;
+    }
     texture->setBackendHandle(handle, texture->getVersion());
-    const uint64_t bytes = static_cast<uint64_t>(texture->getPixelsWide()) *
-                           static_cast<uint64_t>(texture->getPixelsHigh()) * 4;
     Upload& held = uploads_[handle];
     textureBytes_.uploaded += bytes;
     textureBytes_.resident += bytes - held.bytes;

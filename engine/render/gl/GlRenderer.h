@@ -154,6 +154,7 @@ private:
     int activeClipDepth_ = 0;
     bool writingStencil_ = false;
     std::vector<Vertex2D> scratch_;
+    std::vector<uint8_t> scratchPixels_;  // a grey picture's two channels, while it uploads
 
     // Gives back the GL copies of file textures (atlas pages, pictures) that
     // nothing shows; the next draw of one reads its file again.
