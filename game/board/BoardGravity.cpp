@@ -275,7 +275,11 @@ void Board::notifyCandyMoveEnd(CandySprite* piece, Cell*) {
     // bouncing, so it keeps its landing (and its place among the actions).
     if (engine::Director::getInstance().isFastForward()) {
         static const float seconds = bounceSeconds();
-        piece->runLanding(engine::DelayTime::create(seconds));
+        // It ends where the bounce's moves end, summed as they sum (a leaf
+        // action, so its start is as quiet as the rest).
+        engine::Vec2 end = piece->getPosition();
+        for (const BounceStep& b : kBounce) end = end + engine::Vec2{0, b.dy};
+        piece->runLanding(engine::MoveTo::create(seconds, end));
         return;
     }
     std::vector<engine::FiniteTimeAction*> steps;
