@@ -3,7 +3,9 @@
 // be the same. This is the guard of every mechanic that times itself with
 // actions, timers or the board's own clocks: a frame skipped that should have
 // run shows here as the first move whose state differs.
+#include "game/board/Board.h"
 #include "game/level/Level.h"
+#include "game/pieces/CandySprite.h"
 #include "tools/lab/BotCommand.h"
 #include "tools/lab/LabSession.h"
 #include "tools/lab/PlayCommand.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -33,7 +36,25 @@ std::string shippedCatalogue() {
     return (root / "assets" / "files" / "level" / "levels.json").string();
 }
 
+// Where the board's pieces at rest stand, bit for bit: the fast clock leaves
+// out what is only seen (a landing's bounce, a ripple), but never where a
+// piece comes to rest. Pieces still moving are left out, on both clocks.
+uint64_t placesHash(const Board& board) {
+    uint64_t h = 1469598103934665603ull;
+    for (int r = 0; r < board.rows; ++r)
+        for (int c = 0; c < board.cols; ++c) {
+            const CandySprite* piece = board.pieceAt(r, c);
+            if (!piece || piece->getNumberOfRunningActions() > 0) continue;
+            uint32_t bits[2];
+            std::memcpy(&bits[0], &piece->getPosition().x, sizeof(float));
+            std::memcpy(&bits[1], &piece->getPosition().y, sizeof(float));
+            for (uint32_t b : bits) h = (h ^ b) * 1099511628211ull;
+        }
+    return h;
+}
+
 struct Trace {
+    std::vector<uint64_t> places;  // after each move
     std::vector<uint64_t> hashes;  // after each move
     uint64_t final = 0;
     bool won = false;
@@ -44,9 +65,11 @@ Trace trace(const LabCatalogue& catalogue, int levelNumber, int play, LabClock c
     Trace t;
     std::unique_ptr<Level> level = catalogue.level(levelNumber, t.error);
     if (!level) return t;
-    const BotPlay result = playBot(
-        *level, playSeed(kRunSeed, levelNumber, play), clock,
-        [&t](LabSession& session, int) { t.hashes.push_back(stateHash(session.capture())); });
+    const BotPlay result = playBot(*level, playSeed(kRunSeed, levelNumber, play), clock,
+                                   [&t](LabSession& session, int) {
+                                       t.hashes.push_back(stateHash(session.capture()));
+                                       t.places.push_back(placesHash(session.board()));
+                                   });
     t.final = stateHash(result.final);
     t.won = result.won;
     if (!result.error.empty()) t.error = result.error;
@@ -73,9 +96,13 @@ TEST_P(LabClockTest, TheFastClockPlaysTheSameGamesAsEveryFrame) {
         ASSERT_EQ(every.error, "") << where;
         ASSERT_EQ(fast.error, "") << where;
         const size_t moves = std::min(fast.hashes.size(), every.hashes.size());
-        for (size_t m = 0; m < moves; ++m)
+        for (size_t m = 0; m < moves; ++m) {
             ASSERT_EQ(hashText(fast.hashes[m]), hashText(every.hashes[m]))
                 << where << ", move " << m + 1 << ": the first state that differs";
+            ASSERT_EQ(hashText(fast.places[m]), hashText(every.places[m]))
+                << where << ", move " << m + 1
+                << ": the first move after which a piece stands elsewhere";
+        }
         ASSERT_EQ(fast.hashes.size(), every.hashes.size())
             << where << ": the plays end after different numbers of moves";
         ASSERT_EQ(hashText(fast.final), hashText(every.final)) << where << ": the final state";
