@@ -169,7 +169,7 @@ int Board::quietFrames(float dt, int limit) const {
 void Board::readFrameStepInputs(StepInputs& inputs) const {
     // Room for the fixed words, the goals, the lists and every cell; written
     // through a pointer, as this runs in every frame that is not skipped.
-    size_t room = 16 + Level::kMaxTargets + sources.count() + 9 * kGridCells;
+    size_t room = 16 + Level::kMaxTargets + sources.count() + 8 * kGridCells;
     for (const CandyList* list : pendingLists) room += 3 + list->pieces.count();
     // Where pieces stand and how they are scaled only shape how the board
     // looks (the step puts scales back); fast-forward draws nothing.
@@ -213,8 +213,8 @@ void Board::readFrameStepInputs(StepInputs& inputs) const {
             const Cell* cell = cellGrid[i];
             if (!cell) continue;
             const CandySprite* piece = pieceGrid[i];
+            // (candyBeforeMove is the refill plan's own: set before it is read.)
             *w++ = ptr(cell->candy);
-            *w++ = ptr(cell->candyBeforeMove);
             *w++ = static_cast<uint64_t>(cell->jellyLayers) |
                    static_cast<uint64_t>(cell->lockLayers) << 16 |
                    static_cast<uint64_t>(cell->oilLayers) << 32 |
