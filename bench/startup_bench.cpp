@@ -19,7 +19,9 @@
 //   game adds to a window that draws nothing. texture_upload_MB is the
 //   texture data the GL renderer sent to GL in the drawn run (each upload
 //   counted), texture_resident_MB the most that its live textures held at
-//   once (Mesa keeps a copy of each in memory).
+//   once (Mesa keeps a copy of each in memory). settled_increment_MB is the
+//   drawn run's RSS at its end (the win dialog up) above the bare window:
+//   what stays, without the decoding of a picture in flight.
 // Goals: cold start under 0.5 s, peak RSS under 80 MB with the null
 // renderer, an increment of at most 48 MB drawn.
 
@@ -262,6 +264,7 @@ void playLevelOne(benchmark::State& state, Output output) {
     state.counters["moves"] = moves;
     state.counters["rss_before_MB"] = before / 1024.0;
     const long peak = peakRssKb();
+    const long settled = rssNowKb();
     state.counters["peak_rss_MB"] = peak / 1024.0;
     if (output == Output::Gl) {
         auto* gl = dynamic_cast<engine::GlRenderer*>(&Director::getInstance().getRenderer());
@@ -275,6 +278,7 @@ void playLevelOne(benchmark::State& state, Output output) {
         if (bare < 0) return state.SkipWithError(error.c_str());
         state.counters["bare_window_MB"] = bare / 1024.0;
         state.counters["increment_MB"] = (peak - bare) / 1024.0;
+        state.counters["settled_increment_MB"] = (settled - bare) / 1024.0;
     }
     Director::getInstance().reset();
     Director::getInstance().setRenderer(nullptr);
