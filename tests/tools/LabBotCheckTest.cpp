@@ -248,6 +248,11 @@ TEST(LabCheckTest, EveryMalformedLevelIsOneLine) {
             << lines[i];
         EXPECT_NE(lines[i].find(bad[i].says), std::string::npos) << lines[i];
     }
+    // The reference clock finds the same, word for word: the endless refills
+    // name the seed, the move and the swap where they show.
+    const LabRun reference = run(checkCommand, {"--levels", cat.path(), "--every-frame"});
+    EXPECT_EQ(reference.status, r.status);
+    EXPECT_EQ(reference.err, r.err);
 
     CatalogueFile good({entry(plain, NormalRed, 5), entry(kOpen, NormalBlue, 9)});
     const LabRun ok = run(checkCommand, {"--levels", good.path()});

@@ -256,8 +256,8 @@ TurnEnd runTurn(LabSession& session, int& waves) {
 
 // The refill test on one seed, on a level fresh from the catalogue (a play
 // changes its cells): empty when every turn ended.
-std::string refillProblem(Level& level, unsigned seed) {
-    LabSession session(level, seed, 0);
+std::string refillProblem(Level& level, unsigned seed, LabClock clock) {
+    LabSession session(level, seed, 0, clock);
     std::string problem;
     if (!session.ready()) return problem;  // reported by the initial fill check
     Board& board = session.board();
@@ -287,7 +287,7 @@ std::string refillProblem(Level& level, unsigned seed) {
 
 // The problems of a level that Level::init accepted, in words; empty when
 // there is none. The board is set up and played only when it can hold one.
-std::vector<std::string> problemsOf(const std::string& file, Level& level) {
+std::vector<std::string> problemsOf(const std::string& file, Level& level, LabClock clock) {
     std::vector<std::string> problems;
     const int colours = bitCount(level.allowedColorBits());
     if (colours < 3)
@@ -314,7 +314,7 @@ std::vector<std::string> problemsOf(const std::string& file, Level& level) {
     if (!problems.empty()) return problems;
 
     {
-        LabSession session(level, 1, kSettleSeconds);
+        LabSession session(level, 1, kSettleSeconds, clock);
         int row = 0, col = 0;
         if (!session.ready())
             problems.push_back("its initial fill fails (the board cannot be set up)");
@@ -332,7 +332,7 @@ std::vector<std::string> problemsOf(const std::string& file, Level& level) {
         std::string error;
         std::unique_ptr<Level> fresh = loadLabLevel(file, level.number, error);
         if (!fresh) break;  // it was read a moment ago
-        const std::string problem = refillProblem(*fresh, seed);
+        const std::string problem = refillProblem(*fresh, seed, clock);
         if (problem.empty()) continue;
         problems.push_back(problem);
         break;
@@ -348,9 +348,12 @@ int checkCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         return 1;
     };
     std::string file;
+    LabClock clock = LabClock::Fast;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--levels" && i + 1 < args.size()) {
             file = args[++i];
+        } else if (args[i] == "--every-frame") {
+            clock = LabClock::Reference;
         } else if (args[i] == "--levels") {
             return fail("--levels needs a value");
         } else {
@@ -371,7 +374,7 @@ int checkCommand(const std::vector<std::string>& args, std::ostream& out, std::o
             err << kTool << error << '\n';
             continue;
         }
-        const std::vector<std::string> problems = problemsOf(file, *level);
+        const std::vector<std::string> problems = problemsOf(file, *level, clock);
         if (problems.empty()) continue;
         ++bad;
         std::string line = "level " + std::to_string(n) + " in '" + file + "' is malformed: ";
