@@ -84,22 +84,16 @@ int ActionInterval::quietSteps(float dt, int limit) const {
     // end: its last step is as quiet as the others (skipSteps ends it). Not so
     // a part of it that ends or starts before then (see reachesImpure).
     const bool pure = isPure();
-    // The same sums and tests as step(), so the step found is the one that ends.
-    float elapsed = elapsed_;
+    // The same sums and tests as step(), so the step found is the one that ends;
+    // with a fixed time of its first impure moment, without asking each frame.
     float from = 0;
-    if (impureFrom(from)) {
-        for (int n = 0; n < limit; ++n) {
-            elapsed += dt;
-            if (duration_ <= 0 || elapsed >= duration_ - kTimeEpsilon) return pure ? limit : n;
-            const float t = std::max(0.f, elapsed / duration_);
-            if (t >= 1 || t * duration_ >= from) return n;
-        }
-        return limit;
-    }
+    const bool fixed = impureFrom(from);
+    float elapsed = elapsed_;
     for (int n = 0; n < limit; ++n) {
         elapsed += dt;
         if (duration_ <= 0 || elapsed >= duration_ - kTimeEpsilon) return pure ? limit : n;
-        if (reachesImpure(std::max(0.f, elapsed / duration_))) return n;
+        const float t = std::max(0.f, elapsed / duration_);
+        if (fixed ? t >= 1 || t * duration_ >= from : reachesImpure(t)) return n;
     }
     return limit;
 }

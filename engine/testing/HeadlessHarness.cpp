@@ -31,10 +31,6 @@ void HeadlessHarness::setFastForward(bool on) {
     Director::getInstance().setFastForward(on);
 }
 
-bool HeadlessHarness::fastForward() const {
-    return Director::getInstance().isFastForward();
-}
-
 bool HeadlessHarness::runUntil(const std::function<bool()>& done, float maxGameSeconds, float dt) {
     // The longest run of frames skipped at once; the test of `done` between
     // two skips costs little.

@@ -25,7 +25,6 @@ public:
     // skips the quiet frames between the ones where something happens; the
     // game's course is the same frame for frame. Off by default.
     void setFastForward(bool on);
-    bool fastForward() const;
     // Runs frames until `done` holds (checked before each frame) or
     // `maxGameSeconds` of game time have passed. True when `done` held.
     bool runUntil(const std::function<bool()>& done, float maxGameSeconds, float dt = kFrame);

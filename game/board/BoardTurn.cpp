@@ -71,7 +71,6 @@ void Board::update(float dt) {
     quiet_.valid = false;
     std::swap(stepInputs_, quiet_.inputs);
     quiet_.active = quiet_.idleReset = quiet_.idleCounted = quiet_.hints = quiet_.worked = false;
-    quiet_.untouched = false;
     frameStep(dt);
     // A step that did work has changed its inputs, one that returned before
     // acting has not: neither needs them read again.
@@ -245,12 +244,9 @@ void Board::frameStep(float dt) {
     waitingForMove = false;
     const size_t retired = retired_.size();
     releaseRetiredPieces();
-    // Until a step below acts, this one has changed nothing but clocks.
-    const bool untouched = retired_.size() == retired;
-    if (!boardActive || GameState::_isPaused) {
-        quiet_.untouched = untouched;
-        return;
-    }
+    // Until a step below may act, this one has changed nothing but clocks.
+    quiet_.untouched = retired_.size() == retired;
+    if (!boardActive || GameState::_isPaused) return;
     quiet_.active = true;
     for (CandyList* list : pendingLists) list->delay -= dt;
     busyTime = std::max(0.f, busyTime - dt);
@@ -263,27 +259,19 @@ void Board::frameStep(float dt) {
         idleTime = 0;
         quiet_.idleReset = true;
     }
-    if (phase == kPhaseMechanics) {
-        quiet_.untouched = untouched;
-        return;
-    }
+    if (phase == kPhaseMechanics) return;
 
     if (explodeCandies()) {
         idleTime = 0;
         quiet_.worked = true;
         return;
     }
+    quiet_.untouched = false;
     processWithBuddha();
-    if (phase == kPhaseBlocked || bSwappingOrShakingOrChangingExist()) {
-        quiet_.untouched = untouched;
-        return;
-    }
+    if (phase == kPhaseBlocked || bSwappingOrShakingOrChangingExist()) return;
     idleTime += dt;
     quiet_.idleCounted = true;
-    if (busyTime > 0) {
-        quiet_.untouched = untouched;
-        return;
-    }
+    if (busyTime > 0) return;
 
     if (dropCandies()) {
         idleTime = 0;

@@ -265,25 +265,25 @@ void CandySprite::shakeCandies(CandyAndTargetID id, int row, int col) {
             piece->state = Shaking;
             std::vector<engine::FiniteTimeAction*> moves;
             const int rounds = rainbow ? 2 : 1;
-            const bool unseen = engine::Director::getInstance().isFastForward();
-            if (unseen) {
+            if (engine::Director::getInstance().isFastForward()) {
                 // Nothing is drawn: the piece shakes in place for as long,
                 // summed as the sequence below sums its parts.
                 float seconds = 0;
                 for (int round = 0; round < rounds; ++round)
                     for (float part : {t, t, kRippleSettleTime}) seconds += part;
                 moves.push_back(engine::DelayTime::create(seconds));
-            }
-            for (int round = 0; round < rounds && !unseen; ++round) {
-                moves.push_back(engine::Spawn::create({
-                    engine::MoveTo::create(t, {p.x + push * away.x, p.y + push * away.y}),
-                    engine::ScaleTo::create(t, kRippleSquash * sx, sy),
-                }));
-                moves.push_back(engine::Spawn::create({
-                    engine::MoveTo::create(t, {p.x - rebound * away.x, p.y - rebound * away.y}),
-                    engine::ScaleTo::create(t, sx, sy),
-                }));
-                moves.push_back(engine::MoveTo::create(kRippleSettleTime, p));
+            } else {
+                for (int round = 0; round < rounds; ++round) {
+                    moves.push_back(engine::Spawn::create({
+                        engine::MoveTo::create(t, {p.x + push * away.x, p.y + push * away.y}),
+                        engine::ScaleTo::create(t, kRippleSquash * sx, sy),
+                    }));
+                    moves.push_back(engine::Spawn::create({
+                        engine::MoveTo::create(t, {p.x - rebound * away.x, p.y - rebound * away.y}),
+                        engine::ScaleTo::create(t, sx, sy),
+                    }));
+                    moves.push_back(engine::MoveTo::create(kRippleSettleTime, p));
+                }
             }
             // A piece struck while it shakes stays struck.
             moves.push_back(engine::CallFunc::create([piece] {

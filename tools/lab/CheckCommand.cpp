@@ -287,7 +287,7 @@ std::string refillProblem(Level& level, unsigned seed, LabClock clock) {
 
 // The problems of a level that Level::init accepted, in words; empty when
 // there is none. The board is set up and played only when it can hold one.
-std::vector<std::string> problemsOf(const std::string& file, Level& level, LabClock clock) {
+std::vector<std::string> problemsOf(const LabCatalogue& catalogue, Level& level, LabClock clock) {
     std::vector<std::string> problems;
     const int colours = bitCount(level.allowedColorBits());
     if (colours < 3)
@@ -330,7 +330,7 @@ std::vector<std::string> problemsOf(const std::string& file, Level& level, LabCl
     if (!problems.empty()) return problems;
     for (unsigned seed : kRefillSeeds) {
         std::string error;
-        std::unique_ptr<Level> fresh = loadLabLevel(file, level.number, error);
+        std::unique_ptr<Level> fresh = catalogue.level(level.number, error);
         if (!fresh) break;  // it was read a moment ago
         const std::string problem = refillProblem(*fresh, seed, clock);
         if (problem.empty()) continue;
@@ -362,19 +362,20 @@ int checkCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     }
     if (file.empty()) return fail("check needs --levels FILE");
     std::string error;
-    const int count = countLabLevels(file, error);
-    if (count < 0) return fail(error);
+    LabCatalogue catalogue;
+    if (!catalogue.open(file, error)) return fail(error);
+    const int count = catalogue.count();
 
     int bad = 0;
     for (int n = 1; n <= count; ++n) {
         // Level::init makes the loader's own checks; its refusal is one line.
-        std::unique_ptr<Level> level = loadLabLevel(file, n, error);
+        std::unique_ptr<Level> level = catalogue.level(n, error);
         if (!level) {
             ++bad;
             err << kTool << error << '\n';
             continue;
         }
-        const std::vector<std::string> problems = problemsOf(file, *level, clock);
+        const std::vector<std::string> problems = problemsOf(catalogue, *level, clock);
         if (problems.empty()) continue;
         ++bad;
         std::string line = "level " + std::to_string(n) + " in '" + file + "' is malformed: ";

@@ -14,7 +14,6 @@
 #include "game/hud/TargetBar.h"
 #include "game/hud/TargetNode.h"
 #include "game/level/Level.h"
-#include "game/pieces/CandyAndTargetID.h"
 #include "game/pieces/CandySprite.h"
 #include "game/pieces/SpawnManager.h"
 
@@ -127,62 +126,11 @@ void resetGameFlags() {
 
 }  // namespace
 
-namespace {
-
-// The colour a piece matches with in the game's kernel, 0 for none.
-int kernelColour(const CandySprite* piece) {
-    return piece && isMatchableId(piece->type) ? colorOf(piece->type) : 0;
-}
-
-// Whether the game's swap test could answer yes. Every group the test finds
-// starts at one of the two cells, whose piece the game's kernel must see in
-// a run of three or a square of its colour; a swap of two pieces that set
-// nothing off and make neither is refused by the test, so it is not asked.
-// Colours alone are read here (not whether a piece is free to match), so
-// this lets through every swap the test could accept, and a few more.
-bool mayBeLegal(const Board& board, int r0, int c0, int r1, int c1) {
-    const CandySprite* a = board.pieceGrid[gridIndex(r0, c0)];
-    const CandySprite* b = board.pieceGrid[gridIndex(r1, c1)];
-    if (!a || !b) return false;
-    if (Board::specialPairCode(a->type, b->type)) return true;
-    for (const CandySprite* p : {a, b})
-        if (isRainbowId(p->type) || isLineId(p->type) || isBombId(p->type)) return true;
-    // With the two exchanged: b stands at (r0, c0), a at (r1, c1).
-    auto colourAt = [&](int r, int c) {
-        if (r < 0 || c < 0 || r >= board.rows || c >= board.cols) return 0;
-        if (r == r0 && c == c0) return kernelColour(b);
-        if (r == r1 && c == c1) return kernelColour(a);
-        return kernelColour(board.pieceGrid[gridIndex(r, c)]);
-    };
-    // The shapes of Board::isKernelMatching: two more in a line, or a square.
-    auto inShape = [&](int r, int c) {
-        const int k = colourAt(r, c);
-        if (k == 0) return false;
-        auto run = [&](int dr, int dc) {
-            int n = 0;
-            while (n < 2 && colourAt(r + dr * (n + 1), c + dc * (n + 1)) == k) ++n;
-            return n;
-        };
-        const int up = run(-1, 0), down = run(1, 0), left = run(0, -1), right = run(0, 1);
-        if (up + down >= 2 || left + right >= 2) return true;
-        return (up && left && colourAt(r - 1, c - 1) == k) ||
-               (up && right && colourAt(r - 1, c + 1) == k) ||
-               (down && left && colourAt(r + 1, c - 1) == k) ||
-               (down && right && colourAt(r + 1, c + 1) == k);
-    };
-    return inShape(r0, c0) || inShape(r1, c1);
-}
-
-}  // namespace
-
 std::vector<LegalSwap> legalSwaps(Board& board) {
     std::vector<LegalSwap> legal;
     for (int r = 0; r < board.rows; ++r)
         for (int c = 0; c < board.cols; ++c)
             for (Direction dir : {Right, Down}) {
-                const int r1 = dir == Down ? r + 1 : r, c1 = dir == Right ? c + 1 : c;
-                if (r1 >= board.rows || c1 >= board.cols || !mayBeLegal(board, r, c, r1, c1))
-                    continue;
                 const int test = board.canSwapCandies({r, c}, dir, nullptr, false, false);
                 if (test >= 1) legal.push_back({r, c, dir, test});
             }
@@ -280,12 +228,6 @@ std::string hashText(uint64_t hash) {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
     return text;
-}
-
-int countLabLevels(const std::string& file, std::string& error) {
-    rapidjson::Document doc;
-    const rapidjson::Value* levels = catalogueLevels(file, doc, error);
-    return levels ? static_cast<int>(levels->Size()) : -1;
 }
 
 struct LabSession::Parts {

@@ -81,10 +81,6 @@ private:
     const void* levels_ = nullptr;
 };
 
-// How many entries the catalogue's "levels" array holds; -1 with one line in
-// `error` when the file cannot be read or is not a catalogue.
-int countLabLevels(const std::string& file, std::string& error);
-
 // One level's real board in a game scene on the headless engine, driven by
 // synthetic touches: what `play` and `bot` share. Owns the harness, the scene,
 // the board and the goal bar; quiets the engine's log while it lives.
