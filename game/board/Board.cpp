@@ -134,6 +134,7 @@ bool Board::initWithLevel(Level* playing) {
         return false;
     }
     level = playing;
+    emptyPlanKnown_ = false;  // a new board of cells
     rows = level->height;
     cols = level->width;
     setPosition(kBoardPosition);

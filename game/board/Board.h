@@ -335,7 +335,8 @@ public:
     bool isChargeGaugeFull() const { return false; }
     void emptyChargeGauge() {}
     bool spawnChargingBooster() { return false; }
-    // Bears, cakes, drop items and foot cloth.
+    // Bears, cakes, drop items and foot cloth. (A hook of the frame step that
+    // changes any of the step's inputs clears quiet_.untouched.)
     void processWithBuddha() {}
     // The cell hides part of a bear not yet found.
     bool isBearCell(const Cell* cell) const;
@@ -447,6 +448,9 @@ private:
     // Diagonal queries known to fail on the map as it is (by epoch).
     unsigned diagonalFail_[kGridCells] = {};
     unsigned mapEpoch_ = 1;
+    // The last map whose sweeps filled nothing, while emptyPlanKnown_.
+    int emptyPlanMap_[kGridCells] = {};
+    bool emptyPlanKnown_ = false;
     // Cells walked by the current straight query (by epoch).
     unsigned visited_[kGridCells] = {};
     unsigned visitEpoch_ = 0;
@@ -456,7 +460,7 @@ private:
     struct QuietStep {
         bool valid = false;      // it changed none of its inputs
         bool worked = false;     // it resolved lists or started a refill: not quiet
-        bool untouched = false;  // it returned before acting: its inputs are as they were
+        bool untouched = false;  // it wrote none of its inputs: they are as they were
         StepInputs inputs;       // those it left
         // The tick and the scheduler's call count when they were read: the
         // same at the quiet-frame question, nothing has run since.

@@ -13,6 +13,7 @@
 #include "game/level/Level.h"
 #include "game/pieces/CandySprite.h"
 
+#include <cstring>
 #include <iterator>
 
 int g_boardMap[kGridCells];
@@ -53,7 +54,12 @@ bool Board::dropCandies() {
 void Board::planDrop() {
     // Putting scales back is for the eye: fast-forward play draws nothing.
     const bool rescale = !engine::Director::getInstance().isFastForward();
-    for (CandySource* source : sources) source->resetForMove();
+    if (rescale) quiet_.untouched = false;  // scales are inputs when drawn
+    for (CandySource* source : sources) {
+        if (!source->reserve.empty()) quiet_.untouched = false;
+        source->resetForMove();
+    }
+    int empties = 0;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             const int i = gridIndex(r, c);
@@ -65,8 +71,10 @@ void Board::planDrop() {
                 // squash: this runs in nearly every frame, after the actions.
                 if (rescale && !piece->isLanding()) piece->setScale(pieceScale);
                 // A bomb after its first blast waits for the second one.
-                if (isBombId(piece->type) && piece->state == CandySprite::Exploding)
+                if (isBombId(piece->type) && piece->state == CandySprite::Exploding) {
                     piece->state = CandySprite::Idle;
+                    quiet_.untouched = false;
+                }
             }
             int value;
             if (cell->isHole)
@@ -74,7 +82,7 @@ void Board::planDrop() {
             else if (cell->isPieceHeld())
                 value = kMapBlocked;
             else if (!piece)
-                value = kMapEmpty;
+                value = kMapEmpty, ++empties;
             else
                 value = piece->isMovable() && piece->coverCount <= 0 ? kMapPiece : kMapBlocked;
             g_boardMap[i] = value;
@@ -82,14 +90,27 @@ void Board::planDrop() {
     }
     ++mapEpoch_;
 
+    // The sweeps only fill empty cells, and the cells' walls, holes, portals
+    // and sources never change in play: a map with no empty cell, or one
+    // equal to the last map that filled nothing, fills nothing again. Most
+    // frames of a cascade plan on such a map.
+    if (empties == 0) return;
+    const size_t mapBytes = sizeof(int) * static_cast<size_t>(kGridCells);
+    if (emptyPlanKnown_ && std::memcmp(emptyPlanMap_, g_boardMap, mapBytes) == 0) return;
+    std::memcpy(emptyPlanMap_, g_boardMap, mapBytes);
+    const unsigned epoch = mapEpoch_;
+
     int vertical = 0, diagonal = 0;
     bool endless = false;
     while (!endless && simulateVerticalDrop() > 0) endless = ++vertical >= kMaxSweeps;
     while (!endless && simulateDiagonalDrop() > 0) endless = ++diagonal >= kMaxSweeps;
     if (endless) giveUpPlan();
+    // A sweep that fills moves the epoch on.
+    emptyPlanKnown_ = !endless && mapEpoch_ == epoch;
 }
 
 void Board::giveUpPlan() {
+    quiet_.untouched = false;
     if (!sweepLimitLogged_) {
         sweepLimitLogged_ = true;
         engine::Log::writef(engine::LogLevel::Warning,
@@ -140,7 +161,10 @@ bool Board::applyDropPlan() {
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
             if (CandySprite* piece = pieceGrid[gridIndex(r, c)])
-                if (piece->movePath && piece->state != CandySprite::Moving) piece->resetForMove();
+                if (piece->movePath && piece->state != CandySprite::Moving) {
+                    piece->resetForMove();
+                    quiet_.untouched = false;
+                }
     return any;
 }
 

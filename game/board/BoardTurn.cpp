@@ -266,7 +266,9 @@ void Board::frameStep(float dt) {
         quiet_.worked = true;
         return;
     }
-    quiet_.untouched = false;
+    // From here on a step that writes any of its inputs clears untouched
+    // where it writes; one that returns having written none left them as
+    // they were (most frames of a cascade return so, at !isSettled below).
     processWithBuddha();
     if (phase == kPhaseBlocked || bSwappingOrShakingOrChangingExist()) return;
     idleTime += dt;
@@ -280,10 +282,12 @@ void Board::frameStep(float dt) {
     }
     onAfterDrop();
     if (turnScore > kPraiseScore) {
+        quiet_.untouched = false;
         showPraise(kPraiseWord);
         turnScore = 0;
     }
     if (!isSettled()) return;
+    quiet_.untouched = false;  // the settled board's steps are not tracked
 
     prepareTurn();
     playFiveMovesWarning();
@@ -360,6 +364,7 @@ bool Board::bSwappingOrShakingOrChangingExist() const {
 
 bool Board::onAfterDrop() {
     if (getWholeCandyState() != 0 || !pendingLists.empty()) return false;
+    quiet_.untouched = false;
 
     removeDoubledPieces();
 
