@@ -199,6 +199,9 @@ public:
     bool bExistDropItem() const;
 
     // ---- matching ----
+    // The colour of the piece at a cell when it is there, idle, not reserved
+    // and can match; 0 otherwise.
+    int matchColour(int row, int col) const;
     bool isKernelMatching(int row, int col, bool& five, bool& bomb, bool& hLine, bool& vLine,
                           bool& fly, bool& normal);
     bool isKernelMatching(int row, int col);

@@ -28,23 +28,20 @@ bool Board::hasMatchFlag(int row, int col) const {
     return isFive[i] || isBomb[i] || isHLine[i] || isVLine[i] || isFly[i] || isNormal[i];
 }
 
-bool Board::isKernelMatching(int row, int col, bool& five, bool& bomb, bool& hLine, bool& vLine,
-                             bool& fly, bool& normal) {
-    if (!pieceAvailable(row, col) || !matchable(pieceAt(row, col))) return false;
-    const int k = colorOf(pieceAt(row, col)->type);
-    auto same = [this, k](int r, int c) {
-        if (!pieceAvailable(r, c)) return false;
-        const CandySprite* piece = pieceAt(r, c);
-        return matchable(piece) && colorOf(piece->type) == k;
-    };
-    auto run = [&same, row, col](int dr, int dc) {
-        int n = 0;
-        while (same(row + dr * (n + 1), col + dc * (n + 1))) ++n;
-        return n;
-    };
-    const int up = run(-1, 0), down = run(1, 0), left = run(0, -1), right = run(0, 1);
-    const int vertical = up + down, horizontal = left + right;
+int Board::matchColour(int row, int col) const {
+    if (!pieceAvailable(row, col)) return 0;
+    const CandySprite* piece = pieceAt(row, col);
+    return matchable(piece) ? colorOf(piece->type) : 0;
+}
 
+namespace {
+
+// The shapes a cell's runs of its colour make (up, down, left and right of
+// it, the cell not counted), with whether a 2 × 2 square has it as a corner.
+// Flags are only ever set: a caller may gather them over several cells.
+bool kernelShape(int up, int down, int left, int right, bool square, bool& five, bool& bomb,
+                 bool& hLine, bool& vLine, bool& fly, bool& normal) {
+    const int vertical = up + down, horizontal = left + right;
     if ((left >= 2 && right >= 2) || (up >= 2 && down >= 2)) five = true;
     if (horizontal >= 2) {
         if (vertical >= 2) bomb = true;
@@ -57,15 +54,29 @@ bool Board::isKernelMatching(int row, int col, bool& five, bool& bomb, bool& hLi
     } else if (vertical >= 2) {
         normal = true;
     }
-
-    // A 2 × 2 square of one colour with this cell as a corner.
-    if ((up >= 1 && left >= 1 && same(row - 1, col - 1)) ||
-        (up >= 1 && right >= 1 && same(row - 1, col + 1)) ||
-        (down >= 1 && left >= 1 && same(row + 1, col - 1)) ||
-        (down >= 1 && right >= 1 && same(row + 1, col + 1)))
-        fly = true;
-
+    if (square) fly = true;
     return five || bomb || hLine || vLine || fly || normal;
+}
+
+}  // namespace
+
+bool Board::isKernelMatching(int row, int col, bool& five, bool& bomb, bool& hLine, bool& vLine,
+                             bool& fly, bool& normal) {
+    const int k = matchColour(row, col);
+    if (k == 0) return false;
+    auto same = [this, k](int r, int c) { return matchColour(r, c) == k; };
+    auto run = [&same, row, col](int dr, int dc) {
+        int n = 0;
+        while (same(row + dr * (n + 1), col + dc * (n + 1))) ++n;
+        return n;
+    };
+    const int up = run(-1, 0), down = run(1, 0), left = run(0, -1), right = run(0, 1);
+    // A 2 × 2 square of one colour with this cell as a corner.
+    const bool square = (up >= 1 && left >= 1 && same(row - 1, col - 1)) ||
+                        (up >= 1 && right >= 1 && same(row - 1, col + 1)) ||
+                        (down >= 1 && left >= 1 && same(row + 1, col - 1)) ||
+                        (down >= 1 && right >= 1 && same(row + 1, col + 1));
+    return kernelShape(up, down, left, right, square, five, bomb, hLine, vLine, fly, normal);
 }
 
 bool Board::isKernelMatching(int row, int col) {
@@ -74,11 +85,38 @@ bool Board::isKernelMatching(int row, int col) {
 }
 
 void Board::composeMatchingKernel() {
+    // The kernel of every cell at once: each cell's colour read once, each
+    // run counted from its neighbour's (the cell before it in a run of one
+    // colour has a run one shorter), the same answers cell by cell.
+    int colour[kGridCells];
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) colour[gridIndex(r, c)] = matchColour(r, c);
+    auto sameAs = [&](int k, int r, int c) {
+        return r >= 0 && c >= 0 && r < rows && c < cols && colour[gridIndex(r, c)] == k;
+    };
+    int up[kGridCells], left[kGridCells], down[kGridCells], right[kGridCells];
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
-            const int i = gridIndex(r, c);
-            isKernelMatching(r, c, isFive[i], isBomb[i], isHLine[i], isVLine[i], isFly[i],
-                             isNormal[i]);
+            const int i = gridIndex(r, c), k = colour[i];
+            up[i] = k && sameAs(k, r - 1, c) ? up[gridIndex(r - 1, c)] + 1 : 0;
+            left[i] = k && sameAs(k, r, c - 1) ? left[gridIndex(r, c - 1)] + 1 : 0;
+        }
+    for (int r = rows - 1; r >= 0; --r)
+        for (int c = cols - 1; c >= 0; --c) {
+            const int i = gridIndex(r, c), k = colour[i];
+            down[i] = k && sameAs(k, r + 1, c) ? down[gridIndex(r + 1, c)] + 1 : 0;
+            right[i] = k && sameAs(k, r, c + 1) ? right[gridIndex(r, c + 1)] + 1 : 0;
+        }
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const int i = gridIndex(r, c), k = colour[i];
+            if (k == 0) continue;
+            const bool square = (up[i] && left[i] && sameAs(k, r - 1, c - 1)) ||
+                                (up[i] && right[i] && sameAs(k, r - 1, c + 1)) ||
+                                (down[i] && left[i] && sameAs(k, r + 1, c - 1)) ||
+                                (down[i] && right[i] && sameAs(k, r + 1, c + 1));
+            kernelShape(up[i], down[i], left[i], right[i], square, isFive[i], isBomb[i],
+                        isHLine[i], isVLine[i], isFly[i], isNormal[i]);
         }
 }
 
