@@ -404,17 +404,12 @@ void Board::removeDoubledPieces() {
         const Cell* cell = getTouchCell(p->getPositionX(), p->getPositionY());
         return cell && cell->candy == p;
     };
-    // A copy of the layer's pieces in child order, kept in step with the
-    // layer as pieces go: this runs in every settled frame.
-    std::vector<DrawnPiece>& drawn = drawnPieces_;
-    drawn.clear();
-    for (engine::Node* child : candyLayer->getChildren())
-        if (auto* piece = dynamic_cast<CandySprite*>(child))
-            drawn.push_back({piece, piece->getPosition()});
-    // Nearly always no two pieces are that close: pieces sorted by x show it
-    // in a single pass, and the pairwise walk below only runs when some are.
+    // Nearly always no two nodes of the layer are that close: their places
+    // sorted by x show it in a single pass (no piece type asked), and the
+    // pairwise walk of the pieces below only runs when some are.
     closeByX_.clear();
-    for (const DrawnPiece& d : drawn) closeByX_.push_back(d.at);
+    for (const engine::Node* child : candyLayer->getChildren())
+        closeByX_.push_back(child->getPosition());
     std::sort(closeByX_.begin(), closeByX_.end(),
               [](const engine::Vec2& a, const engine::Vec2& b) { return a.x < b.x; });
     bool anyClose = false;
@@ -428,6 +423,13 @@ void Board::removeDoubledPieces() {
             }
         }
     if (!anyClose) return;
+    // A copy of the layer's pieces in child order, kept in step with the
+    // layer as pieces go.
+    std::vector<DrawnPiece>& drawn = drawnPieces_;
+    drawn.clear();
+    for (engine::Node* child : candyLayer->getChildren())
+        if (auto* piece = dynamic_cast<CandySprite*>(child))
+            drawn.push_back({piece, piece->getPosition()});
     auto erase = [this, &drawn](size_t k) {
         retirePiece(drawn[k].piece);
         drawn.erase(drawn.begin() + static_cast<std::ptrdiff_t>(k));
