@@ -11,6 +11,7 @@
 #include "game/pieces/ExplosionTypes.h"
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace engine {
@@ -446,6 +447,7 @@ private:
     };
     std::vector<CandySprite*> adopted_;
     std::vector<Retired> retired_;
+    double nextRelease_ = std::numeric_limits<double>::infinity();  // the earliest releaseAt
     double clock_ = 0;     // seconds of frames the board has seen
     CandyPath sweepPath_;  // the path being built by a query of a sweep
     // Diagonal queries known to fail on the map as it is (by epoch).

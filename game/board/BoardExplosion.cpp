@@ -22,6 +22,7 @@
 #include "game/pieces/SpawnManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -379,6 +380,7 @@ void Board::retirePiece(CandySprite* piece) {
     for (const Retired& r : retired_)
         if (r.piece == piece) return;
     retired_.push_back({piece, clock_ + kRetireDelay});
+    nextRelease_ = std::min(nextRelease_, retired_.back().releaseAt);
 }
 
 bool Board::isQueued(const CandySprite* piece) const {
@@ -394,6 +396,9 @@ bool Board::isBearCell(const Cell* cell) const {
 }
 
 void Board::releaseRetiredPieces() {
+    // Asked in every frame step; nothing is due in most of them.
+    if (nextRelease_ > clock_) return;
+    nextRelease_ = std::numeric_limits<double>::infinity();
     size_t kept = 0;
     for (size_t i = 0; i < retired_.size(); ++i) {
         const Retired r = retired_[i];
@@ -401,6 +406,7 @@ void Board::releaseRetiredPieces() {
         // meantime; it lets go of it only when nothing can reach it any more.
         if (r.releaseAt > clock_ || isQueued(r.piece)) {
             retired_[kept++] = r;
+            nextRelease_ = std::min(nextRelease_, r.releaseAt);
             continue;
         }
         for (size_t k = adopted_.size(); k-- > 0;)

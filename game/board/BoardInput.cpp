@@ -82,11 +82,6 @@ bool wallOnSide(const Cell* cell, Direction dir) {
     }
 }
 
-// As the kernel takes pieces into runs (BoardMatching.cpp).
-bool matchable(const CandySprite* piece) {
-    return isMatchableId(piece->type) && colorOf(piece->type) != 0;
-}
-
 bool canTakePart(CandySprite* piece) {
     return piece && piece->isMovable() && piece->coverCount <= 0;
 }

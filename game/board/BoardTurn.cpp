@@ -114,18 +114,9 @@ void Board::skipUpdates(int count, float dt) {
     // The clocks of the frame step, in its order, as the last one ran them;
     // retired pieces are let go in their frame as the step lets them go.
     const size_t retired = retired_.size();
-    auto firstRelease = [this] {
-        double first = std::numeric_limits<double>::infinity();
-        for (const Retired& r : retired_) first = std::min(first, r.releaseAt);
-        return first;
-    };
-    double due = firstRelease();
     for (int n = 0; n < count; ++n) {
         clock_ += dt;
-        if (due <= clock_) {
-            releaseRetiredPieces();
-            due = firstRelease();
-        }
+        releaseRetiredPieces();
         if (!quiet_.active) continue;
         for (CandyList* list : pendingLists) list->delay -= dt;
         busyTime = std::max(0.f, busyTime - dt);
