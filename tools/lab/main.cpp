@@ -1,5 +1,6 @@
 #include "tools/lab/BotCommand.h"
 #include "tools/lab/CheckCommand.h"
+#include "tools/lab/LevelCommand.h"
 #include "tools/lab/PlayCommand.h"
 
 #include <cstdio>
@@ -15,6 +16,7 @@ constexpr const char* kUsage =
     "       sweetfall-lab bot --levels FILE (--level N | --all) --plays K [--seed S]\n"
     "                         [--jobs J] [--json]\n"
     "       sweetfall-lab check --levels FILE\n"
+    "       sweetfall-lab level --source FILE [--onto CATALOGUE]\n"
     "  (see docs/lab.md)\n";
 
 }  // namespace
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
     if (command == "play") return playCommand(args, std::cout, std::cerr);
     if (command == "bot") return botCommand(args, std::cout, std::cerr);
     if (command == "check") return checkCommand(args, std::cout, std::cerr);
+    if (command == "level") return levelCommand(args, std::cout, std::cerr);
     std::fprintf(stderr, "sweetfall-lab: there is no command '%s'\n", command.c_str());
     return 1;
 }
