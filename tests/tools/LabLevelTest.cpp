@@ -101,15 +101,16 @@ TEST(LabLevelTest, WritesACatalogueTheGameReadsAsWritten) {
     options.candySource = 111;
     options.targets[0] = {91, 2};
     LabCatalogue expected;
-    ASSERT_TRUE(expected.open(folder.write("expected.json",
-                                           TextBoard::catalogueJson(
-                                               {TextBoard::levelJson(codes, options)})),
-                              error))
+    ASSERT_TRUE(expected.open(
+        folder.write("expected.json",
+                     TextBoard::catalogueJson({TextBoard::levelJson(codes, options)})),
+        error))
         << error;
     const std::unique_ptr<Level> want = expected.level(1, error);
     const std::unique_ptr<Level> second = catalogue.level(2, error);
     ASSERT_TRUE(want && second) << error;
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(second->cells[0][c].initialId, want->cells[0][c].initialId);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(second->cells[0][c].initialId, want->cells[0][c].initialId);
     EXPECT_EQ(second->candySource, 111);
     EXPECT_EQ(second->moveCount, 7);
 }
@@ -119,8 +120,8 @@ TEST(LabLevelTest, OntoACatalogueTheLevelsFollowItsLast) {
     const LevelRun base = level({"--source", folder.write("base.txt", kTwoLevels)});
     ASSERT_EQ(base.status, 0) << base.err;
     const std::string catalogueFile = folder.write("levels.json", base.out);
-    const std::string more = folder.write(
-        "more.txt", "level 3\nmoves 5\ngoals 2:3\nboard\nY Y B\nend\n");
+    const std::string more =
+        folder.write("more.txt", "level 3\nmoves 5\ngoals 2:3\nboard\nY Y B\nend\n");
 
     const LevelRun run = level({"--source", more, "--onto", catalogueFile});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -137,8 +138,8 @@ TEST(LabLevelTest, OntoACatalogueTheLevelsFollowItsLast) {
     ASSERT_NE(baseEnd, std::string::npos);
     EXPECT_EQ(run.out.substr(0, baseEnd), base.out.substr(0, baseEnd));
 
-    const LevelRun wrong = level({"--source", folder.write("two.txt", kTwoLevels), "--onto",
-                             catalogueFile});
+    const LevelRun wrong =
+        level({"--source", folder.write("two.txt", kTwoLevels), "--onto", catalogueFile});
     EXPECT_EQ(wrong.status, 1);
     EXPECT_NE(wrong.err.find("expected level 3"), std::string::npos) << wrong.err;
 }

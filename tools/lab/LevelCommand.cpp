@@ -113,8 +113,8 @@ bool parseSource(const std::string& file, const std::string& text, std::vector<S
             return fail("there is no keyword '" + w[0] + "'");
         }
     }
-    if (inBoard) return fail("the board of level " + std::to_string(current->number) +
-                             " has no 'end' line");
+    if (inBoard)
+        return fail("the board of level " + std::to_string(current->number) + " has no 'end' line");
     if (out.empty()) return fail("no 'level' line");
     return true;
 }
@@ -199,8 +199,8 @@ int levelCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     std::vector<std::string> entries;
     for (size_t i = 0; i < levels.size(); ++i) {
         const SourceLevel& l = levels[i];
-        const std::string where = sourceFile + ":" + std::to_string(l.line) + ": level " +
-                                  std::to_string(l.number);
+        const std::string where =
+            sourceFile + ":" + std::to_string(l.line) + ": level " + std::to_string(l.number);
         if (l.number != first + static_cast<int>(i))
             return fail(where + ": expected level " + std::to_string(first + i) +
                         " (the levels follow each other from " + std::to_string(first) + ")");
