@@ -80,8 +80,18 @@ bool Board::isKernelMatching(int row, int col, bool& five, bool& bomb, bool& hLi
 }
 
 bool Board::isKernelMatching(int row, int col) {
-    bool five = false, bomb = false, hLine = false, vLine = false, fly = false, normal = false;
-    return isKernelMatching(row, col, five, bomb, hLine, vLine, fly, normal);
+    // Some shape matches exactly when a run of two more lies along a row or
+    // a column, or a 2 × 2 square has the cell as a corner: asked neighbour
+    // by neighbour, most cells answer after two or three.
+    const int k = matchColour(row, col);
+    if (k == 0) return false;
+    auto same = [this, k](int r, int c) { return matchColour(r, c) == k; };
+    const bool left = same(row, col - 1), right = same(row, col + 1);
+    if ((left && (right || same(row, col - 2))) || (right && same(row, col + 2))) return true;
+    const bool up = same(row - 1, col), down = same(row + 1, col);
+    if ((up && (down || same(row - 2, col))) || (down && same(row + 2, col))) return true;
+    return (up && left && same(row - 1, col - 1)) || (up && right && same(row - 1, col + 1)) ||
+           (down && left && same(row + 1, col - 1)) || (down && right && same(row + 1, col + 1));
 }
 
 void Board::composeMatchingKernel() {
@@ -115,8 +125,8 @@ void Board::composeMatchingKernel() {
                                 (up[i] && right[i] && sameAs(k, r - 1, c + 1)) ||
                                 (down[i] && left[i] && sameAs(k, r + 1, c - 1)) ||
                                 (down[i] && right[i] && sameAs(k, r + 1, c + 1));
-            kernelShape(up[i], down[i], left[i], right[i], square, isFive[i], isBomb[i],
-                        isHLine[i], isVLine[i], isFly[i], isNormal[i]);
+            kernelShape(up[i], down[i], left[i], right[i], square, isFive[i], isBomb[i], isHLine[i],
+                        isVLine[i], isFly[i], isNormal[i]);
         }
 }
 
