@@ -407,6 +407,9 @@ private:
         bool operator==(const StepInputs& o) const;
     };
     void readFrameStepInputs(StepInputs& out) const;
+    // The word of the inputs that holds the adopted and retired counts.
+    static constexpr size_t kPieceCountsWord = 4;
+    uint64_t pieceCountsWord() const;
     // Frames from now, up to `limit`, in which no clock of a frame step that
     // changed nothing would cross a limit (a list's delay, busyTime, the idle
     // hints, a retired piece's release).
