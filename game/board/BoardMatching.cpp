@@ -5,6 +5,7 @@
 
 #include "game/board/CandyList.h"
 #include "game/board/Cell.h"
+#include "game/board/KernelRuns.h"
 #include "game/pieces/CandySprite.h"
 
 #include <algorithm>
@@ -80,18 +81,7 @@ bool Board::isKernelMatching(int row, int col, bool& five, bool& bomb, bool& hLi
 }
 
 bool Board::isKernelMatching(int row, int col) {
-    // Some shape matches exactly when a run of two more lies along a row or
-    // a column, or a 2 × 2 square has the cell as a corner: asked neighbour
-    // by neighbour, most cells answer after two or three.
-    const int k = matchColour(row, col);
-    if (k == 0) return false;
-    auto same = [this, k](int r, int c) { return matchColour(r, c) == k; };
-    const bool left = same(row, col - 1), right = same(row, col + 1);
-    if ((left && (right || same(row, col - 2))) || (right && same(row, col + 2))) return true;
-    const bool up = same(row - 1, col), down = same(row + 1, col);
-    if ((up && (down || same(row - 2, col))) || (down && same(row + 2, col))) return true;
-    return (up && left && same(row - 1, col - 1)) || (up && right && same(row - 1, col + 1)) ||
-           (down && left && same(row + 1, col - 1)) || (down && right && same(row + 1, col + 1));
+    return kernelRunOrSquare([this](int r, int c) { return matchColour(r, c); }, row, col);
 }
 
 void Board::composeMatchingKernel() {
