@@ -53,17 +53,18 @@ void fly(Board& board, int colour, engine::Vec2 from, CandySprite& target, float
     if (wait > 0) steps.push_back(engine::DelayTime::create(wait));
     steps.push_back(engine::MoveTo::create(kFlightTime, line_strikes::boardPosition(target)));
     steps.push_back(engine::CallFunc::create([owner, aim, flier, land = std::move(land)] {
+        // Taking the flier off the layer ends this action and its captures:
+        // what the landing needs is copied out first.
+        Board* board = owner;
+        Landing landing = land;
         aim->flyTarget = false;
         const engine::Vec2 at = flier->getPosition();
-        // The flier goes first: the landing may launch the next ones.
-        flier->retain();
         flier->removeFromParent();
-        if (--owner->fliesInFlight <= 0) {
-            owner->fliesInFlight = 0;
-            owner->phase = kPhaseWaiting;
+        if (--board->fliesInFlight <= 0) {
+            board->fliesInFlight = 0;
+            board->phase = kPhaseWaiting;
         }
-        land(at);
-        flier->release();
+        landing(at);
     }));
     flier->runAction(engine::Sequence::create(steps));
 }
