@@ -492,10 +492,14 @@ TEST_P(BoosterOnSpecialTest, PlaysThePiecesCombinationAlone) {
     int after = 0;
     for (int r = 0; r < 5; ++r)
         for (int col = 0; col < 5; ++col) after += piece(r, col) != nullptr;
-    if (c.score >= 0) EXPECT_EQ(score(), c.score);
+    if (c.score >= 0) {
+        EXPECT_EQ(score(), c.score);
+    }
     EXPECT_EQ(before - after, c.cleared);
     EXPECT_EQ(piece(2, 2) == struck, c.stays);
-    if (c.queued >= 0) EXPECT_EQ(board()->pendingLists.count(), c.queued);
+    if (c.queued >= 0) {
+        EXPECT_EQ(board()->pendingLists.count(), c.queued);
+    }
     // The queued pieces share one colour and have become the combination's kind.
     int colour = 0;
     for (const CandyList* list : board()->pendingLists) {
@@ -508,7 +512,9 @@ TEST_P(BoosterOnSpecialTest, PlaysThePiecesCombinationAlone) {
     // No plain piece of that colour is left behind.
     for (int r = 0; colour && r < 5; ++r)
         for (int col = 0; col < 5; ++col)
-            if (CandySprite* p = piece(r, col)) EXPECT_NE(p->type, colour) << r << "," << col;
+            if (CandySprite* p = piece(r, col)) {
+                EXPECT_NE(p->type, colour) << r << "," << col;
+            }
     if (isFlyId(struck->type) && c.booster != Booster::Rainbow) {
         // One flight, landing with the combination's strike.
         ASSERT_EQ(aimedAt().size(), 1u);
