@@ -347,9 +347,12 @@ public:
     void finishCake() {}
     bool checkDropItem() { return false; }
     void addFootCloth(Cell* cell) {}
-    // Chocolate spread and the per-move mechanics.
-    Cell* getFrozenMakableCell() { return nullptr; }
-    void increaseFrozenCount() {}
+    // Chocolate spread (BoardChocolate.cpp): the cell the board's chocolate
+    // grows into after a move that hit none, or null; and the goal that the
+    // new chocolate raises. Returns the number of goal slots.
+    Cell* getFrozenMakableCell();
+    int increaseFrozenCount();
+    // The per-move mechanics.
     void processWithConveyor() {}
     void processWithGhost() {}
     void processWithScoop() {}

@@ -31,6 +31,8 @@ constexpr KindLayout kEffectLayouts[] = {
     {19, "effect/efx_die_bomb.csb"},
     {21, "effect/efx_lightening2.csb"},
     {22, "effect/efx_lightening2.csb"},
+    {23, "effect/efx_die_candy_jelly_1.csb"},
+    {24, "effect/efx_die_candy_jelly_2.csb"},
     {26, "effect/efx_die_rubic_rubic_explosing.csb"},
     {27, "effect/efx_die_rubic_rubic_background.csb"},
     {31, "effect/efx_die_fly_red.csb"},
