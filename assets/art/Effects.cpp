@@ -29,6 +29,23 @@ void radialGlow(Canvas& c, Rgba inner, Rgba outer) {
                                        outer.withAlpha(0)}));
 }
 
+// The glow behind two rainbows going off together: a soft disc ringed by
+// the six piece colours, each over a sixth of the turn.
+void rainbowHalo(Canvas& c) {
+    radialGlow(c, Rgba::hex(0xffffff, 0.8), Rgba::hex(0xffe8ff));
+    cairo_t* cr = c.cr();
+    const double cx = c.width() / 2, cy = c.height() / 2, r = std::min(cx, cy);
+    const double band = r * 0.22;
+    for (int colour = 1; colour <= 6; ++colour) {
+        const double from = (colour - 1) * M_PI / 3, to = colour * M_PI / 3;
+        cairo_new_path(cr);
+        cairo_arc(cr, cx, cy, r - band, from, to);
+        cairo_set_line_width(cr, band);
+        baker::setSource(cr, pieceColour(colour).base.withAlpha(0.85));
+        cairo_stroke(cr);
+    }
+}
+
 void ring(Canvas& c, Rgba colour, double width) {
     cairo_t* cr = c.cr();
     const double cx = c.width() / 2, cy = c.height() / 2, r = std::min(cx, cy) - width;
@@ -211,6 +228,7 @@ void addEffects(baker::ArtBook& book) {
     book.add(kFx + "selected_ring.png", 110, 110,
              [](Canvas& c) { ring(c, Rgba::hex(0xfff070, 0.95), 7); });
     book.add(kFx + "rubic_ray.png", 256, 24, [](Canvas& c) { beam(c, Rgba::hex(0xffd8ff)); });
+    book.add(kFx + "rubic_halo.png", 256, 256, rainbowHalo);
     for (int v = 1; v <= 3; ++v) {
         book.add(kFx + "lightning_" + std::to_string(v) + ".png", 256, 48,
                  [v](Canvas& c) { lightning(c, v); });

@@ -1,6 +1,8 @@
 #include "engine/actions/Action.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -26,6 +28,51 @@ struct FreeBlock {
 FreeBlock*& freeList(std::size_t size) {
     thread_local FreeBlock* lists[kLargest / kStep] = {};
     return lists[(size - 1) / kStep];
+}
+
+uint32_t bitsOf(float x) {
+    uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+float floatOf(uint32_t bits) {
+    float x;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
+// The least elapsed time at which an action of `duration` (> 0) reaches the
+// impure moment `from` by update()'s test, t >= 1 || t * duration >= from
+// with t = max(0, elapsed / duration). Each operation of the test rounds
+// monotonically, so the test only turns true as the time grows: one
+// comparison per frame then finds the same frame. Searched in the order of
+// the non-negative floats (their bit patterns), from a guess within a few
+// roundings of the answer.
+float firstImpureElapsed(float duration, float from) {
+    const auto holds = [duration, from](float elapsed) {
+        const float t = std::max(0.f, elapsed / duration);
+        return t >= 1 || t * duration >= from;
+    };
+    // It holds at every time that rounds to no progress (a negative frame of a
+    // reversed speed included): every sum reaches it.
+    if (holds(0.f)) return -std::numeric_limits<float>::infinity();
+    const uint32_t kInfinity = bitsOf(std::numeric_limits<float>::infinity());
+    // Invariant: the test fails at lo and holds at hi (it holds at infinity).
+    uint32_t lo = 0, hi = kInfinity;
+    const float guess = std::min(from, duration);
+    if (guess > 0 && guess < std::numeric_limits<float>::infinity()) {
+        constexpr uint32_t kNear = 8;
+        const uint32_t g = bitsOf(guess);
+        const uint32_t below = g > kNear ? g - kNear : 0, above = std::min(g + kNear, kInfinity);
+        if (!holds(floatOf(below))) lo = below;
+        if (holds(floatOf(above))) hi = above;
+    }
+    while (hi - lo > 1) {
+        const uint32_t mid = lo + (hi - lo) / 2;
+        (holds(floatOf(mid)) ? hi : lo) = mid;
+    }
+    return floatOf(hi);
 }
 
 }  // namespace
@@ -84,16 +131,25 @@ int ActionInterval::quietSteps(float dt, int limit) const {
     // end: its last step is as quiet as the others (skipSteps ends it). Not so
     // a part of it that ends or starts before then (see reachesImpure).
     const bool pure = isPure();
-    // The same sums and tests as step(), so the step found is the one that ends;
-    // with a fixed time of its first impure moment, without asking each frame.
-    float from = 0;
-    const bool fixed = impureFrom(from);
+    // The same sums and tests as step(), so the step found is the one that ends.
+    const float endAt = duration_ - kTimeEpsilon;
     float elapsed = elapsed_;
+    float from = 0;
+    if (duration_ > 0 && impureFrom(from)) {
+        // A fixed time of its first impure moment: the frames' sums need
+        // only be compared with the elapsed time that reaches it.
+        const float impureAt = firstImpureElapsed(duration_, from);
+        for (int n = 0; n < limit; ++n) {
+            elapsed += dt;
+            if (elapsed >= endAt) return pure ? limit : n;
+            if (elapsed >= impureAt) return n;
+        }
+        return limit;
+    }
     for (int n = 0; n < limit; ++n) {
         elapsed += dt;
-        if (duration_ <= 0 || elapsed >= duration_ - kTimeEpsilon) return pure ? limit : n;
-        const float t = std::max(0.f, elapsed / duration_);
-        if (fixed ? t >= 1 || t * duration_ >= from : reachesImpure(t)) return n;
+        if (duration_ <= 0 || elapsed >= endAt) return pure ? limit : n;
+        if (reachesImpure(std::max(0.f, elapsed / duration_))) return n;
     }
     return limit;
 }
@@ -107,14 +163,20 @@ bool FiniteTimeAction::impureFrom(float& time) const {
 }
 
 void ActionInterval::skipSteps(int count, float dt) {
-    for (int n = 0; n < count && !done_; ++n) {
-        elapsed_ += dt;
+    if (done_) return;
+    const float endAt = duration_ - kTimeEpsilon;
+    float elapsed = elapsed_;
+    for (int n = 0; n < count; ++n) {
+        elapsed += dt;
         // Only a pure action is skipped to its end: it shows its end values.
-        if (duration_ <= 0 || elapsed_ >= duration_ - kTimeEpsilon) {
+        if (duration_ <= 0 || elapsed >= endAt) {
+            elapsed_ = elapsed;
             done_ = true;
             update(1.f);
+            return;
         }
     }
+    elapsed_ = elapsed;
 }
 
 void ActionInstant::startWithTarget(Node* target) {

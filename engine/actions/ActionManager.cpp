@@ -12,6 +12,12 @@ namespace {
 // How far ahead an action's quiet steps are counted: a lower bound past it.
 constexpr int kQuietHorizon = 3600;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kReuseElements = false;
+#else
+constexpr bool kReuseElements = true;
+#endif
+
 }  // namespace
 
 ActionManager::~ActionManager() {
@@ -21,27 +27,43 @@ ActionManager::~ActionManager() {
         if (e->target) e->target->actionElement_ = nullptr;
         delete e;
     }
+    for (ActionElement* e : spare_) delete e;
+}
+
+ActionElement* ActionManager::newElement(Node* target) {
+    ActionElement* e;
+    if (spare_.empty()) {
+        e = new ActionElement;
+    } else {
+        e = spare_.back();
+        spare_.pop_back();
+    }
+    e->target = target;
+    target->actionElement_ = e;
+    elements_.push_back(e);
+    return e;
 }
 
 void ActionManager::addAction(Action* action, Node* target) {
     if (!action || !target) return;
     ActionElement* e = target->actionElement_;
-    if (!e) {
-        e = new ActionElement;
-        e->target = target;
-        target->actionElement_ = e;
-        elements_.push_back(e);
-    }
+    if (!e) e = newElement(target);
     action->retain();
     action->runTick_ = updating_ ? tick_ : 0;
     e->actions.push_back(action);
     action->startWithTarget(target);
 }
 
-void ActionManager::dropSlot(Action*& slot) {
+void ActionManager::markEmptied(ActionElement* e) {
+    if (e->emptied) return;
+    e->emptied = true;
+    emptied_.push_back(e);
+}
+
+void ActionManager::dropSlot(ActionElement* e, Action*& slot) {
     Action* a = slot;
     slot = nullptr;
-    needsCompact_ = true;
+    markEmptied(e);
     a->stop();
     a->release();
 }
@@ -52,7 +74,7 @@ void ActionManager::removeAction(Action* action) {
     if (!e) return;
     for (Action*& slot : e->actions)
         if (slot == action) {
-            dropSlot(slot);
+            dropSlot(e, slot);
             break;
         }
     if (!updating_) compact();
@@ -63,7 +85,7 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
     if (!e) return;
     for (Action*& slot : e->actions)
         if (slot && slot->getTag() == tag) {
-            dropSlot(slot);
+            dropSlot(e, slot);
             break;
         }
     if (!updating_) compact();
@@ -75,6 +97,7 @@ void ActionManager::removeAllActionsByTag(int tag, const Node* target) {
     std::vector<Action*> dropped;
     for (Action*& slot : e->actions)
         if (slot && slot->getTag() == tag) dropped.push_back(std::exchange(slot, nullptr));
+    if (!dropped.empty()) markEmptied(e);
     finishDropped(dropped);
     if (!updating_) compact();
 }
@@ -85,15 +108,18 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
     std::vector<Action*> dropped;
     for (Action*& slot : e->actions)
         if (slot) dropped.push_back(std::exchange(slot, nullptr));
+    if (!dropped.empty()) markEmptied(e);
     finishDropped(dropped);
     if (!updating_) compact();
 }
 
 void ActionManager::removeAll() {
     std::vector<Action*> dropped;
-    for (ActionElement* e : elements_)
+    for (ActionElement* e : elements_) {
+        markEmptied(e);
         for (Action*& slot : e->actions)
             if (slot) dropped.push_back(std::exchange(slot, nullptr));
+    }
     finishDropped(dropped);
     if (!updating_) compact();
 }
@@ -105,7 +131,7 @@ void ActionManager::targetDestroyed(Node* target) {
     // element, and during one it stays listed, so nothing may reach the node.
     e->target = nullptr;
     target->actionElement_ = nullptr;
-    needsCompact_ = true;
+    markEmptied(e);
     std::vector<Action*> dropped;
     for (Action*& slot : e->actions)
         if (slot) dropped.push_back(std::exchange(slot, nullptr));
@@ -114,7 +140,6 @@ void ActionManager::targetDestroyed(Node* target) {
 }
 
 void ActionManager::finishDropped(const std::vector<Action*>& dropped) {
-    if (!dropped.empty()) needsCompact_ = true;
     // Every slot is already empty: a release may free a node (a call-back holding
     // its last reference), whose destructor compacts the lists we took these from.
     for (Action* a : dropped) a->stop();
@@ -161,7 +186,7 @@ void ActionManager::update(float dt) {
             // A quiet step leaves one fewer; any other makes the count unknown.
             a->quietLeft_ = a->quietLeft_ > 0 && a->quietDt_ == dt ? a->quietLeft_ - 1 : -1;
             a->step(dt);
-            if (a->isDone() && e->actions[k] == a) dropSlot(e->actions[k]);
+            if (a->isDone() && e->actions[k] == a) dropSlot(e, e->actions[k]);
             a->release();
         }
         target->release();
@@ -200,28 +225,52 @@ void ActionManager::skipFrames(int count, float dt) {
             slot->quietLeft_ = slot->quietLeft_ >= count ? slot->quietLeft_ - count : -1;
             // A pure action that ended meanwhile goes as its last step would
             // have let it go: nothing ran in between to see the difference.
-            if (slot->isDone()) dropSlot(slot);
+            if (slot->isDone()) dropSlot(e, slot);
         }
     }
     compact();
 }
 
 void ActionManager::compact() {
-    // Slots only empty through a drop: with none since the last pass there is
-    // nothing to remove (this runs every tick over every target).
-    if (!needsCompact_) return;
-    needsCompact_ = false;
-    for (ActionElement*& e : elements_) {
+    // Slots only empty through a drop, which lists its element: with none
+    // since the last pass there is nothing to remove (this runs every tick).
+    if (emptied_.empty()) return;
+    // Nothing here releases an action or a node, so no call-back or
+    // destructor can reach the lists while they are being changed.
+    bool anyGone = false;
+    for (ActionElement* e : emptied_) {
+        e->emptied = false;
         auto& list = e->actions;
         list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+        // A target's last drop empties every slot: a dead target has none.
         if (list.empty() || !e->target) {
-            for (Action* a : list) a->release();
-            if (e->target) e->target->actionElement_ = nullptr;
-            delete e;
-            e = nullptr;
+            e->gone = true;
+            anyGone = true;
         }
     }
-    elements_.erase(std::remove(elements_.begin(), elements_.end(), nullptr), elements_.end());
+    emptied_.clear();
+    if (!anyGone) return;
+    // In place, keeping the order of the rest (the order actions step in).
+    std::vector<Action*> left;
+    size_t kept = 0;
+    for (ActionElement* e : elements_) {
+        if (!e->gone) {
+            elements_[kept++] = e;
+            continue;
+        }
+        left.insert(left.end(), e->actions.begin(), e->actions.end());
+        if (e->target) e->target->actionElement_ = nullptr;
+        if (kReuseElements) {
+            e->target = nullptr;
+            e->actions.clear();
+            e->gone = false;
+            spare_.push_back(e);
+        } else {
+            delete e;
+        }
+    }
+    elements_.resize(kept);
+    for (Action* a : left) a->release();
 }
 
 }  // namespace engine

@@ -12,7 +12,8 @@ class Node;
 struct ActionElement {
     Node* target = nullptr;
     std::vector<Action*> actions;  // retained; null slots are removed after a step
-    bool dead = false;
+    bool emptied = false;          // a slot was emptied: listed for the next compaction
+    bool gone = false;             // no actions or no target left: leaves at that compaction
 };
 
 // Steps every running action once per tick, target by target in the order the
@@ -47,14 +48,21 @@ public:
     size_t getNumberOfRunningActions() const;
 
 private:
-    void dropSlot(Action*& slot);
+    void dropSlot(ActionElement* element, Action*& slot);
+    void markEmptied(ActionElement* element);
     // Stops and releases actions already taken out of their slots.
     void finishDropped(const std::vector<Action*>& dropped);
+    // Removes the emptied slots, and the elements left with nothing to run.
     void compact();
+    ActionElement* newElement(Node* target);
 
     std::vector<ActionElement*> elements_;
+    // Compaction visits only these: most ticks end no action of most targets.
+    std::vector<ActionElement*> emptied_;
+    // Elements given up, kept with their lists' room for the next targets
+    // (not under the address sanitizer, which must see every block freed).
+    std::vector<ActionElement*> spare_;
     bool updating_ = false;
-    bool needsCompact_ = false;  // a slot was emptied since the last compaction
     uint64_t tick_ = 0;
 };
 

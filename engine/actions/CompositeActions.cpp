@@ -14,74 +14,71 @@ T* make(Args&&... args) {
     return action;
 }
 
-std::vector<FiniteTimeAction*> retainAll(const std::vector<FiniteTimeAction*>& actions) {
-    std::vector<FiniteTimeAction*> kept;
-    for (FiniteTimeAction* a : actions) {
-        if (!a) continue;
-        a->retain();
-        kept.push_back(a);
-    }
-    return kept;
-}
-
-void releaseAll(std::vector<FiniteTimeAction*>& actions) {
-    for (FiniteTimeAction* a : actions) a->release();
-    actions.clear();
-}
-
-float totalDuration(const std::vector<FiniteTimeAction*>& actions) {
+float totalDuration(const ActionParts& parts) {
     float d = 0;
-    for (FiniteTimeAction* a : actions) d += a->getDuration();
+    for (const ActionParts::Part& p : parts) d += p.action->getDuration();
     return d;
 }
 
-bool allPure(const std::vector<FiniteTimeAction*>& actions) {
-    for (const FiniteTimeAction* a : actions)
-        if (!a->isPure()) return false;
+bool allPure(const ActionParts& parts) {
+    for (const ActionParts::Part& p : parts)
+        if (!p.action->isPure()) return false;
     return true;
 }
 
-float longestDuration(const std::vector<FiniteTimeAction*>& actions) {
+float longestDuration(const ActionParts& parts) {
     float d = 0;
-    for (FiniteTimeAction* a : actions) d = std::max(d, a->getDuration());
+    for (const ActionParts::Part& p : parts) d = std::max(d, p.action->getDuration());
     return d;
 }
 
 }  // namespace
 
+// ---- ActionParts ----
+
+ActionParts::ActionParts(FiniteTimeAction* const* actions, size_t count) {
+    if (count > kInline) parts_ = new Part[count];
+    for (size_t i = 0; i < count; ++i) {
+        FiniteTimeAction* a = actions[i];
+        if (!a) continue;
+        a->retain();
+        parts_[size_++] = {a, false};
+    }
+}
+
+ActionParts::~ActionParts() {
+    for (size_t i = 0; i < size_; ++i) parts_[i].action->release();
+    if (parts_ != inline_) delete[] parts_;
+}
+
 // ---- Sequence ----
 
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
-    return make<Sequence>(std::vector<FiniteTimeAction*>(actions));
+    return make<Sequence>(actions.begin(), actions.size());
 }
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-    return make<Sequence>(actions);
+    return make<Sequence>(actions.data(), actions.size());
 }
 
 Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions)
-    : ActionInterval(0), actions_(retainAll(actions)) {
-    duration_ = totalDuration(actions_);
-    float start = 0;
-    for (FiniteTimeAction* a : actions_) {
-        starts_.push_back(start);
-        start += a->getDuration();
-    }
-    allPure_ = allPure(actions_);
-}
+    : Sequence(actions.data(), actions.size()) {}
 
-Sequence::~Sequence() {
-    releaseAll(actions_);
+Sequence::Sequence(FiniteTimeAction* const* actions, size_t count)
+    : ActionInterval(0), actions_(actions, count) {
+    duration_ = totalDuration(actions_);
+    allPure_ = allPure(actions_);
 }
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     current_ = 0;
+    currentStart_ = 0;
     currentStarted_ = false;
 }
 
 void Sequence::stop() {
-    if (currentStarted_ && current_ < actions_.size()) actions_[current_]->stop();
+    if (currentStarted_ && current_ < actions_.size()) actions_[current_].action->stop();
     currentStarted_ = false;
     ActionInterval::stop();
 }
@@ -89,17 +86,18 @@ void Sequence::stop() {
 void Sequence::update(float t) {
     const float time = t >= 1 ? duration_ : t * duration_;
     while (current_ < actions_.size()) {
-        FiniteTimeAction* a = actions_[current_];
+        FiniteTimeAction* a = actions_[current_].action;
         if (!currentStarted_) {
             a->startWithTarget(target_);
             currentStarted_ = true;
         }
-        const float start = starts_[current_], d = a->getDuration();
+        const float start = currentStart_, d = a->getDuration();
         if (t >= 1 || time >= start + d - kTimeEpsilon) {
             a->update(1.f);
             a->stop();
             currentStarted_ = false;
             ++current_;
+            currentStart_ = start + d;
             if (!target_) return;  // a call-back stopped this sequence
             continue;
         }
@@ -118,9 +116,9 @@ bool Sequence::reachesImpure(float t) const {
     // with another action on the same property the frame of either matters.
     if (current_ >= actions_.size()) return false;
     if (!currentStarted_) return true;
-    const FiniteTimeAction* a = actions_[current_];
+    const FiniteTimeAction* a = actions_[current_].action;
     const float time = t >= 1 ? duration_ : t * duration_;
-    const float start = starts_[current_], d = a->getDuration();
+    const float start = currentStart_, d = a->getDuration();
     // update()'s own sum and test.
     if (t >= 1 || time >= start + d - kTimeEpsilon) return true;
     return a->reachesImpure(d > 0 ? std::max(0.f, (time - start) / d) : 1.f);
@@ -138,54 +136,55 @@ bool Sequence::impureFrom(float& time) const {
     }
     // The part under way must be quiet to its end, which comes when update's
     // time passes the test of reachesImpure.
-    const FiniteTimeAction* a = actions_[current_];
+    const FiniteTimeAction* a = actions_[current_].action;
     float inner = 0;
     if (!a->impureFrom(inner) || inner != kNever) return false;
-    time = starts_[current_] + a->getDuration() - kTimeEpsilon;
+    time = currentStart_ + a->getDuration() - kTimeEpsilon;
     return true;
 }
 
 // ---- Spawn ----
 
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
-    return make<Spawn>(std::vector<FiniteTimeAction*>(actions));
+    return make<Spawn>(actions.begin(), actions.size());
 }
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-    return make<Spawn>(actions);
+    return make<Spawn>(actions.data(), actions.size());
 }
 
 Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions)
-    : ActionInterval(0), actions_(retainAll(actions)) {
+    : Spawn(actions.data(), actions.size()) {}
+
+Spawn::Spawn(FiniteTimeAction* const* actions, size_t count)
+    : ActionInterval(0), actions_(actions, count) {
     duration_ = longestDuration(actions_);
     allPure_ = allPure(actions_);
 }
 
-Spawn::~Spawn() {
-    releaseAll(actions_);
-}
-
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    finished_.assign(actions_.size(), false);
-    for (FiniteTimeAction* a : actions_) a->startWithTarget(target);
+    started_ = true;
+    for (size_t i = 0; i < actions_.size(); ++i) actions_[i].finished = false;
+    for (size_t i = 0; i < actions_.size(); ++i) actions_[i].action->startWithTarget(target);
 }
 
 void Spawn::stop() {
     for (size_t i = 0; i < actions_.size(); ++i)
-        if (i < finished_.size() && !finished_[i]) actions_[i]->stop();
-    finished_.assign(actions_.size(), true);
+        if (started_ && !actions_[i].finished) actions_[i].action->stop();
+    for (size_t i = 0; i < actions_.size(); ++i) actions_[i].finished = true;
+    started_ = true;
     ActionInterval::stop();
 }
 
 void Spawn::update(float t) {
     const float time = t >= 1 ? duration_ : t * duration_;
     for (size_t i = 0; i < actions_.size(); ++i) {
-        if (finished_[i]) continue;
-        FiniteTimeAction* a = actions_[i];
+        if (actions_[i].finished) continue;
+        FiniteTimeAction* a = actions_[i].action;
         const float d = a->getDuration();
         if (t >= 1 || time >= d - kTimeEpsilon) {
-            finished_[i] = true;
+            actions_[i].finished = true;
             a->update(1.f);
             a->stop();
             if (!target_) return;
@@ -203,9 +202,9 @@ bool Spawn::reachesImpure(float t) const {
     // A part that ends sets its target one last time, before or after the
     // others as they come: the end of any part is not quiet.
     const float time = t >= 1 ? duration_ : t * duration_;
-    for (size_t i = 0; i < actions_.size(); ++i) {
-        if (i < finished_.size() && finished_[i]) continue;
-        const FiniteTimeAction* a = actions_[i];
+    for (const ActionParts::Part& p : actions_) {
+        if (started_ && p.finished) continue;
+        const FiniteTimeAction* a = p.action;
         const float d = a->getDuration();
         if (t >= 1 || time >= d - kTimeEpsilon || a->reachesImpure(time / d)) return true;
     }

@@ -8,6 +8,34 @@
 
 namespace engine {
 
+// The parts of a composite action, each retained, in the order given (null
+// ones left out). A few live in the action itself, so the common sequence of
+// a move and its call-back costs no heap block beyond the action's own.
+class ActionParts {
+public:
+    struct Part {
+        FiniteTimeAction* action;
+        bool finished;  // for a spawn: its end has been shown
+    };
+
+    ActionParts(FiniteTimeAction* const* actions, size_t count);
+    ~ActionParts();
+    ActionParts(const ActionParts&) = delete;
+    ActionParts& operator=(const ActionParts&) = delete;
+
+    size_t size() const { return size_; }
+    Part& operator[](size_t i) { return parts_[i]; }
+    const Part& operator[](size_t i) const { return parts_[i]; }
+    const Part* begin() const { return parts_; }
+    const Part* end() const { return parts_ + size_; }
+
+private:
+    static constexpr size_t kInline = 4;
+    Part inline_[kInline];
+    Part* parts_ = inline_;
+    size_t size_ = 0;
+};
+
 // Runs its actions one after another. When one ends inside a frame, the next
 // one starts in the same frame with the time left over, so a call-back after a
 // move runs in the frame the move lands.
@@ -23,13 +51,14 @@ public:
     void update(float t) override;
 
     explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
-    ~Sequence() override;
+    Sequence(FiniteTimeAction* const* actions, size_t count);
 
 private:
-    std::vector<FiniteTimeAction*> actions_;
-    std::vector<float> starts_;
+    ActionParts actions_;
     bool allPure_ = true;
     size_t current_ = 0;
+    // When the current part starts: the durations before it summed in order.
+    float currentStart_ = 0;
     bool currentStarted_ = false;
 };
 
@@ -46,12 +75,12 @@ public:
     void update(float t) override;
 
     explicit Spawn(const std::vector<FiniteTimeAction*>& actions);
-    ~Spawn() override;
+    Spawn(FiniteTimeAction* const* actions, size_t count);
 
 private:
-    std::vector<FiniteTimeAction*> actions_;
-    std::vector<bool> finished_;
+    ActionParts actions_;
     bool allPure_ = true;
+    bool started_ = false;  // the parts' finished marks hold (since a start or a stop)
 };
 
 // Runs an action `times` times back to back.

@@ -12,23 +12,33 @@ std::vector<AutoreleasePool*>& poolStack() {
     static auto* stack = new std::vector<AutoreleasePool*>();
     return *stack;
 }
+
+// The top of the stack, asked for by every autorelease.
+AutoreleasePool* gCurrent = nullptr;
 }  // namespace
 
 AutoreleasePool::AutoreleasePool() {
     poolStack().push_back(this);
+    gCurrent = this;
 }
 
 AutoreleasePool::~AutoreleasePool() {
     drain();
     auto& stack = poolStack();
     stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
+    gCurrent = stack.empty() ? nullptr : stack.back();
 }
 
 void AutoreleasePool::drain() {
     // Swap first: a destructor that autoreleases must not touch the vector we walk.
+    if (objects_.empty()) return;
     std::vector<Ref*> held;
     held.swap(objects_);
+    objects_.swap(spare_);
     for (Ref* object : held) object->release();
+    held.clear();
+    // A drain from inside a release may have left a list here already.
+    if (spare_.capacity() < held.capacity()) spare_.swap(held);
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {
@@ -36,6 +46,7 @@ bool AutoreleasePool::contains(const Ref* object) const {
 }
 
 AutoreleasePool& AutoreleasePool::current() {
+    if (gCurrent) return *gCurrent;
     auto& stack = poolStack();
     if (stack.empty()) {
         // Never destroyed: objects may be autoreleased from static destructors.

@@ -29,6 +29,9 @@ public:
 
 private:
     std::vector<Ref*> objects_;
+    // The list of the last drain, emptied, kept for its room: a frame's
+    // objects then cost no growing of the list.
+    std::vector<Ref*> spare_;
 };
 
 }  // namespace engine

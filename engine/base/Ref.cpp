@@ -3,7 +3,6 @@
 #include "engine/base/AutoreleasePool.h"
 
 #include <atomic>
-#include <cassert>
 
 namespace engine {
 namespace {
@@ -16,11 +15,6 @@ Ref::Ref() {
 
 Ref::~Ref() {
     --gLive;
-}
-
-void Ref::release() {
-    assert(refCount_ > 0 && "release of an object with no references");
-    if (--refCount_ == 0) delete this;
 }
 
 Ref* Ref::autorelease() {

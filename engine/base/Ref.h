@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 namespace engine {
@@ -13,7 +14,11 @@ public:
     Ref& operator=(const Ref&) = delete;
 
     void retain() { ++refCount_; }
-    void release();
+    // Inline: every action step retains and releases its action and target.
+    void release() {
+        assert(refCount_ > 0 && "release of an object with no references");
+        if (--refCount_ == 0) delete this;
+    }
     Ref* autorelease();
     uint32_t getReferenceCount() const { return refCount_; }
 

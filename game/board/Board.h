@@ -347,9 +347,12 @@ public:
     void finishCake() {}
     bool checkDropItem() { return false; }
     void addFootCloth(Cell* cell) {}
-    // Chocolate spread and the per-move mechanics.
-    Cell* getFrozenMakableCell() { return nullptr; }
-    void increaseFrozenCount() {}
+    // Chocolate spread (BoardChocolate.cpp): the cell the board's chocolate
+    // grows into after a move that hit none, or null; and the goal that the
+    // new chocolate raises. Returns the number of goal slots.
+    Cell* getFrozenMakableCell();
+    int increaseFrozenCount();
+    // The per-move mechanics.
     void processWithConveyor() {}
     void processWithGhost() {}
     void processWithScoop() {}
@@ -407,6 +410,9 @@ private:
         bool operator==(const StepInputs& o) const;
     };
     void readFrameStepInputs(StepInputs& out) const;
+    // The word of the inputs that holds the adopted and retired counts.
+    static constexpr size_t kPieceCountsWord = 4;
+    uint64_t pieceCountsWord() const;
     // Frames from now, up to `limit`, in which no clock of a frame step that
     // changed nothing would cross a limit (a list's delay, busyTime, the idle
     // hints, a retired piece's release).

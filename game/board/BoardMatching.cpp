@@ -5,6 +5,7 @@
 
 #include "game/board/CandyList.h"
 #include "game/board/Cell.h"
+#include "game/board/KernelRuns.h"
 #include "game/pieces/CandySprite.h"
 
 #include <algorithm>
@@ -80,8 +81,7 @@ bool Board::isKernelMatching(int row, int col, bool& five, bool& bomb, bool& hLi
 }
 
 bool Board::isKernelMatching(int row, int col) {
-    bool five = false, bomb = false, hLine = false, vLine = false, fly = false, normal = false;
-    return isKernelMatching(row, col, five, bomb, hLine, vLine, fly, normal);
+    return kernelRunOrSquare([this](int r, int c) { return matchColour(r, c); }, row, col);
 }
 
 void Board::composeMatchingKernel() {
@@ -115,8 +115,8 @@ void Board::composeMatchingKernel() {
                                 (up[i] && right[i] && sameAs(k, r - 1, c + 1)) ||
                                 (down[i] && left[i] && sameAs(k, r + 1, c - 1)) ||
                                 (down[i] && right[i] && sameAs(k, r + 1, c + 1));
-            kernelShape(up[i], down[i], left[i], right[i], square, isFive[i], isBomb[i],
-                        isHLine[i], isVLine[i], isFly[i], isNormal[i]);
+            kernelShape(up[i], down[i], left[i], right[i], square, isFive[i], isBomb[i], isHLine[i],
+                        isVLine[i], isFly[i], isNormal[i]);
         }
 }
 

@@ -123,8 +123,10 @@ void Board::skipUpdates(int count, float dt) {
         if (quiet_.idleReset) idleTime = 0;
         if (quiet_.idleCounted) idleTime += dt;
     }
-    // Letting go changes no input the step acts on: it stays quiet.
-    if (retired_.size() != retired) readFrameStepInputs(quiet_.inputs);
+    // Letting go changes no input the step acts on but the two counts: it
+    // stays quiet, with the counts' word brought up to date.
+    if (retired_.size() != retired && quiet_.inputs.size > kPieceCountsWord)
+        quiet_.inputs.words[kPieceCountsWord] = pieceCountsWord();
 }
 
 int Board::quietFrames(float dt, int limit) const {
@@ -156,6 +158,10 @@ int Board::quietFrames(float dt, int limit) const {
     return quiet;
 }
 
+uint64_t Board::pieceCountsWord() const {
+    return static_cast<uint64_t>(adopted_.size()) << 32 | retired_.size();
+}
+
 void Board::readFrameStepInputs(StepInputs& inputs) const {
     // Room for the fixed words, the goals, the lists and every cell; written
     // through a pointer, as this runs in every frame that is not skipped.
@@ -180,7 +186,8 @@ void Board::readFrameStepInputs(StepInputs& inputs) const {
            chocolateHit << 11 | setUp << 12;
     *w++ = static_cast<uint64_t>(turnScore) << 32 | static_cast<uint32_t>(lastGroupSize);
     *w++ = static_cast<uint64_t>(dropItemsOnBoard) << 32 | static_cast<uint32_t>(fliesInFlight);
-    *w++ = adopted_.size() << 32 | retired_.size();
+    static_assert(kPieceCountsWord == 4, "the counts' word is the fifth");
+    *w++ = pieceCountsWord();
     *w++ = ptr(boosterBar);
     const TargetBar* bar = TargetBar::getInstance();
     *w++ = bar ? static_cast<uint32_t>(bar->moves) : 0;
@@ -271,13 +278,16 @@ void Board::frameStep(float dt) {
         quiet_.worked = true;
         return;
     }
-    onAfterDrop();
+    // While pieces move or lists wait, the after-drop step does nothing and
+    // the board is not settled: one scan tells both.
+    const bool moving = !isSettled();
+    if (!moving) onAfterDrop();
     if (turnScore > kPraiseScore) {
         quiet_.untouched = false;
         showPraise(kPraiseWord);
         turnScore = 0;
     }
-    if (!isSettled()) return;
+    if (moving || !isSettled()) return;
     quiet_.untouched = false;  // the settled board's steps are not tracked
 
     prepareTurn();

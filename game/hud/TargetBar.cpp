@@ -291,9 +291,11 @@ bool TargetBar::goalAccepts(int goal, int id) {
     return false;
 }
 
-int TargetBar::acceptingSlot(int id) const {
+int TargetBar::acceptingSlot(int id, int builtAs) const {
     for (int i = 0; i < targetCount; ++i)
-        if (targetCounts[i] > 0 && goalAccepts(targetIds[i], id)) return i;
+        if (targetCounts[i] > 0 &&
+            (goalAccepts(targetIds[i], id) || (builtAs != id && goalAccepts(targetIds[i], builtAs))))
+            return i;
     return -1;
 }
 

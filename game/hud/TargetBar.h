@@ -101,7 +101,11 @@ public:
 
     // The first slot, in order, whose shown count is above 0 and whose goal
     // takes a piece of identifier `id`; −1 when none does.
-    int acceptingSlot(int id) const;
+    int acceptingSlot(int id) const { return acceptingSlot(id, id); }
+    // The same for a dying blocker built as `builtAs` with several layers: a
+    // slot takes it when its goal takes either identifier, so a goal of
+    // two-layer jelly (128) counts the jellies that started with two layers.
+    int acceptingSlot(int id, int builtAs) const;
     // Whether some slot with a shown count above 0 takes a piece of `id`
     // (a cake piece counts for the cake goal here, though not when it dies).
     bool bTargetExist(int id) const;

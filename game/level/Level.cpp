@@ -72,6 +72,54 @@ bool checkGrid(const rapidjson::Value& entry, const char* key, std::string* prob
     return true;
 }
 
+// What is wrong with a playable cell's piece code for the blockers, or "":
+// a layered blocker with more layers than its kind has pictures for, an
+// overlay's identifier standing in the piece place, a lock of three layers
+// (its identifier would be oil's), a negative code.
+std::string blockerCodeProblem(int code) {
+    if (code < 0) return "piece code " + std::to_string(code) + " is negative";
+    const int id = code % 1000;
+    struct Family {
+        int first, last;
+        const char* kind;
+    };
+    // Past its last layer up to the next family's group of ten, an identifier
+    // has no picture and no class: the designer asked for layers that do not exist.
+    static constexpr Family kFamilies[] = {
+        {91, 95, "stone"},
+        {101, 104, "hard stone"},
+        {111, 115, "moving stone"},
+    };
+    for (const Family& f : kFamilies)
+        if (id > f.last && id <= (f.last / 10 + 1) * 10)
+            return "identifier " + std::to_string(id) + " is outside the " + f.kind + " range " +
+                   std::to_string(f.first) + "-" + std::to_string(f.last);
+    if (id >= Jelly1 && id <= MoveOil2)
+        return "identifier " + std::to_string(id) +
+               " is an overlay, given by the layer digits of the code, not a piece";
+    const int lockLayers = (code / 1000) % 100 / 27;
+    if (lockLayers > 2)
+        return std::to_string(lockLayers) + " lock layers is outside 0-2";
+    return "";
+}
+
+// The blocker codes of every playable cell of the board.
+bool checkBlockers(const rapidjson::Value& entry, int rows, int cols, std::string* problem) {
+    const rapidjson::Value& cells = entry["cells"];
+    const rapidjson::Value& pieces = entry["candies"];
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const int kind = cells[r][c].GetInt() % 10;
+            if (kind == 1 || kind == 2) continue;  // a hole places nothing
+            const std::string what = blockerCodeProblem(pieces[r][c].GetInt());
+            if (!what.empty())
+                return fail(problem, "\"candies\" row " + std::to_string(r) + " entry " +
+                                         std::to_string(c) + ": " + what);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool Level::checkEntry(const rapidjson::Value& entry, std::string* problem) {
@@ -88,6 +136,7 @@ bool Level::checkEntry(const rapidjson::Value& entry, std::string* problem) {
         return fail(problem, "\"Width\" " + std::to_string(cols) + " is outside 1-9");
     for (const char* key : kGridMembers)
         if (!checkGrid(entry, key, problem)) return false;
+    if (!checkBlockers(entry, rows, cols, problem)) return false;
 
     const rapidjson::Value* scores = arrayMember(entry, "scores", kStarCount, problem);
     if (!scores) return false;

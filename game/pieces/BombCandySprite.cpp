@@ -4,7 +4,9 @@
 #include "game/board/Board.h"
 #include "game/board/CandyList.h"
 #include "game/board/Cell.h"
+#include "game/pieces/Combinations.h"
 #include "game/pieces/LineStrikes.h"
+#include "game/pieces/SoloCombination.h"
 #include "game/pieces/SpawnManager.h"
 
 #include <cstdlib>
@@ -61,19 +63,32 @@ bool BombCandySprite::explode(ExplosionReason, CandyAndTargetID) {
 
 // A booster aimed at a bomb plays the bomb's own combination.
 void BombCandySprite::explodeByBoosterHV() {
-    CandyList solo;
-    solo.add(this);
-    specialExplodeWithHVCandy(solo);
+    playSoloCombination(this, &BombCandySprite::specialExplodeWithHVCandy);
 }
 
 void BombCandySprite::explodeByBoosterBomb() {
-    CandyList solo;
-    solo.add(this);
-    specialExplodeWithBombCandy(solo);
+    playSoloCombination(this, &BombCandySprite::specialExplodeWithBombCandy);
 }
 
 void BombCandySprite::explodeByBoosterRubic() {
-    CandyList solo;
-    solo.add(this);
-    specialExplodeWithRubicCandy(solo);
+    playSoloCombination(this, &BombCandySprite::specialExplodeWithRubicCandy);
+}
+
+// ---- combinations ----
+
+void BombCandySprite::specialExplodeWithHVCandy(const CandyList& pair) {
+    combinations::lineAndBomb(*this, combinations::partnerOf(pair, this));
+}
+
+void BombCandySprite::specialExplodeWithBombCandy(const CandyList& pair) {
+    combinations::bombAndBomb(*this, combinations::partnerOf(pair, this));
+}
+
+void BombCandySprite::specialExplodeWithRubicCandy(const CandyList& pair) {
+    combinations::rainbowWith(*this, combinations::partnerOf(pair, this), false, BombRed, ByMatch);
+}
+
+void BombCandySprite::specialExplodeWithFlyCandy(const CandyList& pair) {
+    combinations::withFly(*this, combinations::partnerOf(pair, this),
+                          combinations::LandingStrike::Bomb);
 }

@@ -15,12 +15,16 @@ public:
     void explodeByBoosterBomb() override;
     void explodeByBoosterRubic() override;
     bool isEffectiveToNeighbors() override { return true; }
-    // Combinations with a swapped partner (this piece was dragged); the pair is
-    // this piece then the partner. Their strikes come with the combination code.
-    void specialExplodeWithHVCandy(const CandyList& pair) {}
-    void specialExplodeWithBombCandy(const CandyList& pair) {}
-    void specialExplodeWithRubicCandy(const CandyList& pair) {}
-    void specialExplodeWithFlyCandy(const CandyList& pair) {}
+    // Combinations (Combinations.h) with a swapped partner, this piece
+    // dragged: the pair is this piece then the partner; a booster's list
+    // holds this piece alone. With a line: a cross three cells wide; with a
+    // bomb: a diamond of radius 3, both bombs staying for one more blast;
+    // with a rainbow: this colour turns into bombs; with a fly: a flight that
+    // lands with a bomb strike.
+    virtual void specialExplodeWithHVCandy(const CandyList& pair);
+    virtual void specialExplodeWithBombCandy(const CandyList& pair);
+    virtual void specialExplodeWithRubicCandy(const CandyList& pair);
+    virtual void specialExplodeWithFlyCandy(const CandyList& pair);
     int blastsLeft = 2;
 
 protected:

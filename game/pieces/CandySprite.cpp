@@ -13,6 +13,7 @@
 #include "game/hud/TargetBar.h"
 #include "game/level/Level.h"
 #include "game/pieces/AnimatedLayout.h"
+#include "game/pieces/BlockerLayers.h"
 #include "game/pieces/CandySpriteNames.h"
 #include "game/pieces/SpawnManager.h"
 
@@ -70,6 +71,7 @@ CandySprite::~CandySprite() = default;
 bool CandySprite::initWithType(CandyAndTargetID id, Board* owner) {
     board = owner;
     type = id;
+    builtAs = id;
     updateImage(false);
     return true;
 }
@@ -146,7 +148,7 @@ void CandySprite::onDeath(bool detached, bool quiet) {
     }
 
     TargetBar* bar = TargetBar::getInstance();
-    const int slot = bar ? bar->acceptingSlot(type) : -1;
+    const int slot = bar ? bar->acceptingSlot(type, countsAsBuilt(builtAs) ? builtAs : type) : -1;
     engine::Node* sky = board->flyLayer;
     if (slot < 0 || !sky) {
         board->retirePiece(this);
@@ -180,14 +182,6 @@ void CandySprite::notifyTargetBar(CandySprite* piece) {
         arrived->board->retirePiece(arrived);
     else
         arrived->removeFromParent();
-}
-
-bool CandySprite::explodeLayer(ExplosionReason reason, CandyAndTargetID by, int layersLeft,
-                               CandyAndTargetID oneLayer) {
-    if (state == Exploding) return false;
-    if (layersLeft <= 0) return CandySprite::explode(reason, by);
-    if (layersLeft == 1 && type != oneLayer) setType(oneLayer, false);
-    return true;
 }
 
 bool CandySprite::explodeFixtureCandy() {

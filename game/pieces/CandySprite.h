@@ -48,6 +48,9 @@ public:
     int coverCount = 0;
     CandySprite* cover = nullptr;
     CandySprite* host = nullptr;
+    // The identifier the piece was built with: a blocker of several layers
+    // also counts for a goal of that identifier (BlockerLayers.h).
+    CandyAndTargetID builtAs = Empty;
 
     // ---- virtual interface, in slot order ----
     virtual bool initWithType(CandyAndTargetID id, Board* owner);
@@ -143,12 +146,6 @@ protected:
     // explode answers at once: false when it was exploding already, true when
     // it stands on no board cell (it simply dies); empty when it may strike.
     std::optional<bool> startOwnStrike();
-    // The hit on a layered overlay whose count, with this hit taken, is
-    // `layersLeft`: with layers left it stays (showing one layer as `oneLayer`
-    // when one is left) and takes the hit; with none it dies as any piece does.
-    // What a layer scores and shows comes with the blockers' own rules.
-    bool explodeLayer(ExplosionReason reason, CandyAndTargetID by, int layersLeft,
-                      CandyAndTargetID oneLayer);
 
 private:
     friend class SpawnManager;

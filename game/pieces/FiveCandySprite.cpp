@@ -10,6 +10,7 @@
 #include "game/board/Cell.h"
 #include "game/level/Level.h"
 #include "game/level/Math.h"
+#include "game/pieces/Combinations.h"
 #include "game/pieces/LineStrikes.h"
 #include "game/pieces/RainbowStrike.h"
 #include "game/pieces/SoloCombination.h"
@@ -170,4 +171,23 @@ void FiveCandySprite::explodeByBoosterBomb() {
 
 void FiveCandySprite::explodeByBoosterRubic() {
     playSoloCombination(this, &FiveCandySprite::specialExplodeWithRubicCandy);
+}
+
+// ---- combinations ----
+
+void FiveCandySprite::specialExplodeWithHVCandy(const CandyList& pair) {
+    combinations::rainbowWith(*this, combinations::partnerOf(pair, this), true, HLineRed,
+                              BySpecial);
+}
+
+void FiveCandySprite::specialExplodeWithBombCandy(const CandyList& pair) {
+    combinations::rainbowWith(*this, combinations::partnerOf(pair, this), true, BombRed, ByMatch);
+}
+
+void FiveCandySprite::specialExplodeWithFlyCandy(const CandyList& pair) {
+    combinations::rainbowWith(*this, combinations::partnerOf(pair, this), true, FlyRed, ByMatch);
+}
+
+void FiveCandySprite::specialExplodeWithRubicCandy(const CandyList& pair) {
+    combinations::rainbowAndRainbow(*this, combinations::partnerOf(pair, this));
 }

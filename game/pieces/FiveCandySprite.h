@@ -30,12 +30,15 @@ public:
     // The rainbow leaves its cell and the scene.
     void onAfterExplode();
 
-    // Combinations with a swapped partner (this piece was dragged); the pair is
-    // this piece then the partner. Their strikes come with the combination code.
-    void specialExplodeWithHVCandy(const CandyList& pair) {}
-    void specialExplodeWithBombCandy(const CandyList& pair) {}
-    void specialExplodeWithRubicCandy(const CandyList& pair) {}
-    void specialExplodeWithFlyCandy(const CandyList& pair) {}
+    // Combinations (Combinations.h) with a swapped partner, this rainbow
+    // dragged: the pair is this piece then the partner; a booster's list
+    // holds this piece alone. With a line, bomb or fly piece: the partner's
+    // colour (a fresh one when alone) turns into such pieces, which fire in
+    // turn; with a rainbow: every piece on the board is struck.
+    virtual void specialExplodeWithHVCandy(const CandyList& pair);
+    virtual void specialExplodeWithBombCandy(const CandyList& pair);
+    virtual void specialExplodeWithRubicCandy(const CandyList& pair);
+    virtual void specialExplodeWithFlyCandy(const CandyList& pair);
 
 protected:
     FiveCandySprite() : CandySprite(PieceClass::Five) {}

@@ -6,6 +6,7 @@
 #include "game/app/SoundManager.h"
 #include "game/board/Board.h"
 #include "game/board/Cell.h"
+#include "game/pieces/Combinations.h"
 #include "game/pieces/LineStrikes.h"
 #include "game/pieces/SoloCombination.h"
 #include "game/pieces/SpawnManager.h"
@@ -102,4 +103,25 @@ void FlyCandySprite::explodeByBoosterBomb() {
 
 void FlyCandySprite::explodeByBoosterRubic() {
     playSoloCombination(this, &FlyCandySprite::specialExplodeWithRubicCandy);
+}
+
+// ---- combinations ----
+
+void FlyCandySprite::specialExplodeWithHVCandy(const CandyList& pair) {
+    CandySprite* line = combinations::partnerOf(pair, this);
+    // Alone (a booster's cross) the flight lands with a cross.
+    combinations::LandingStrike strike = combinations::LandingStrike::Cross;
+    if (line && isLineId(line->type))
+        strike = line->type < VLineRed ? combinations::LandingStrike::Row
+                                       : combinations::LandingStrike::Column;
+    combinations::withFly(*this, line, strike);
+}
+
+void FlyCandySprite::specialExplodeWithBombCandy(const CandyList& pair) {
+    combinations::withFly(*this, combinations::partnerOf(pair, this),
+                          combinations::LandingStrike::Bomb);
+}
+
+void FlyCandySprite::specialExplodeWithRubicCandy(const CandyList& pair) {
+    combinations::rainbowWith(*this, combinations::partnerOf(pair, this), false, FlyRed, ByMatch);
 }

@@ -19,12 +19,15 @@ public:
     void explodeByBoosterBomb() override;
     void explodeByBoosterRubic() override;
 
-    // Combinations with a swapped partner (this piece was dragged); the pair is
-    // this piece then the partner. Their strikes come with the combination code.
-    void specialExplodeWithHVCandy(const CandyList& pair) {}
-    void specialExplodeWithBombCandy(const CandyList& pair) {}
-    void specialExplodeWithRubicCandy(const CandyList& pair) {}
-    void specialExplodeWithFlyCandy(const CandyList& pair) {}
+    // Combinations (Combinations.h) with a swapped partner, this fly
+    // dragged: the pair is this piece then the partner; a booster's list
+    // holds this piece alone. With a line: a flight that lands with the
+    // line's row or column strike (a cross when alone); with a bomb: one that
+    // lands with a bomb strike; with a rainbow: this colour turns into flies.
+    // Two flies are the pair dispatch's own.
+    virtual void specialExplodeWithHVCandy(const CandyList& pair);
+    virtual void specialExplodeWithBombCandy(const CandyList& pair);
+    virtual void specialExplodeWithRubicCandy(const CandyList& pair);
 
 protected:
     FlyCandySprite() : CandySprite(PieceClass::Fly) {}

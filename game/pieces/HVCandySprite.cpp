@@ -4,7 +4,9 @@
 #include "game/board/Board.h"
 #include "game/board/CandyList.h"
 #include "game/board/Cell.h"
+#include "game/pieces/Combinations.h"
 #include "game/pieces/LineStrikes.h"
+#include "game/pieces/SoloCombination.h"
 #include "game/pieces/SpawnManager.h"
 
 #include <algorithm>
@@ -63,19 +65,33 @@ bool HVCandySprite::explode(ExplosionReason, CandyAndTargetID) {
 
 // A booster aimed at a line piece plays the line piece's own combination.
 void HVCandySprite::explodeByBoosterHV() {
-    CandyList solo;
-    solo.add(this);
-    specialExplodeWithHVCandy(solo);
+    playSoloCombination(this, &HVCandySprite::specialExplodeWithHVCandy);
 }
 
 void HVCandySprite::explodeByBoosterBomb() {
-    CandyList solo;
-    solo.add(this);
-    specialExplodeWithBombCandy(solo);
+    playSoloCombination(this, &HVCandySprite::specialExplodeWithBombCandy);
 }
 
 void HVCandySprite::explodeByBoosterRubic() {
-    CandyList solo;
-    solo.add(this);
-    specialExplodeWithRubicCandy(solo);
+    playSoloCombination(this, &HVCandySprite::specialExplodeWithRubicCandy);
+}
+
+// ---- combinations ----
+
+void HVCandySprite::specialExplodeWithHVCandy(const CandyList& pair) {
+    combinations::lineAndLine(*this, combinations::partnerOf(pair, this));
+}
+
+void HVCandySprite::specialExplodeWithBombCandy(const CandyList& pair) {
+    combinations::lineAndBomb(*this, combinations::partnerOf(pair, this));
+}
+
+void HVCandySprite::specialExplodeWithRubicCandy(const CandyList& pair) {
+    combinations::rainbowWith(*this, combinations::partnerOf(pair, this), false, HLineRed, ByMatch);
+}
+
+void HVCandySprite::specialExplodeWithFlyCandy(const CandyList& pair) {
+    combinations::withFly(
+        *this, combinations::partnerOf(pair, this),
+        isHorizontal() ? combinations::LandingStrike::Row : combinations::LandingStrike::Column);
 }

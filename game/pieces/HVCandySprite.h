@@ -15,12 +15,15 @@ public:
     void explodeByBoosterRubic() override;
     bool isEffectiveToNeighbors() override { return true; }
     bool isHorizontal() const { return isLineId(type) && type < VLineRed; }
-    // Combinations with a swapped partner (this piece was dragged); the pair is
-    // this piece then the partner. Their strikes come with the combination code.
-    void specialExplodeWithHVCandy(const CandyList& pair) {}
-    void specialExplodeWithBombCandy(const CandyList& pair) {}
-    void specialExplodeWithRubicCandy(const CandyList& pair) {}
-    void specialExplodeWithFlyCandy(const CandyList& pair) {}
+    // Combinations (Combinations.h) with a swapped partner, this piece
+    // dragged: the pair is this piece then the partner; a booster's list
+    // holds this piece alone. With a line: a cross; with a bomb: a cross
+    // three cells wide; with a rainbow: this colour turns into line pieces;
+    // with a fly: a flight that lands with this piece's row or column strike.
+    virtual void specialExplodeWithHVCandy(const CandyList& pair);
+    virtual void specialExplodeWithBombCandy(const CandyList& pair);
+    virtual void specialExplodeWithRubicCandy(const CandyList& pair);
+    virtual void specialExplodeWithFlyCandy(const CandyList& pair);
 
 protected:
     HVCandySprite() : CandySprite(PieceClass::HV) {}

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "game/board/Cell.h"
 #include "game/pieces/CandySprite.h"
 
-// An oil overlay (131–132) over its cell's piece.
+// An oil overlay (131–132) over its cell's piece: holds the piece in place,
+// takes the hits aimed at it, and is eaten by neighbouring matches.
 class OilCandySprite : public CandySprite {
 public:
-    // A layer goes at each hit; the last one takes the oil with it.
-    bool explode(ExplosionReason reason, CandyAndTargetID by) override {
-        return explodeLayer(reason, by, cell ? cell->oilLayers : 0, Oil1);
-    }
+    bool explode(ExplosionReason reason, CandyAndTargetID by) override;
+    // It is in no piece place: it dies detached, leaving the piece below alone,
+    // and is collected for a goal or removed.
+    void onDeath(bool detached, bool quiet) override;
 
 protected:
     OilCandySprite() : CandySprite(PieceClass::Oil) {}

@@ -32,20 +32,21 @@ int colourOf(int id) {
     return coloured ? colorOf(id) : 0;
 }
 
+void showRay(Board& board, engine::Vec2 a, engine::Vec2 b, float seconds) {
+    EffectNode* ray = SpawnManager::getInstance()->spawnEffect(kRayEffect);
+    if (!ray) return;
+    ray->setAnchorPoint({0.5f, 0.5f});
+    // The ray lies along x: turned a quarter more than the direction from
+    // +y, it spans the two points from their midpoint.
+    ray->setRotation(Math::getRotation(a, b) + 90);
+    ray->setScale((b - a).length() / kRayLength, 1.0f);
+    board.showRainBow(ray, (a + b) * 0.5f, seconds, 1.0f, true);
+}
+
 void showRays(Board& board, const List<CandySprite*>& pieces) {
-    SpawnManager* spawner = SpawnManager::getInstance();
-    for (int i = 0; i + 1 < pieces.count(); ++i) {
-        const engine::Vec2 a = line_strikes::boardPosition(*pieces[i]);
-        const engine::Vec2 b = line_strikes::boardPosition(*pieces[i + 1]);
-        EffectNode* ray = spawner->spawnEffect(kRayEffect);
-        if (!ray) continue;
-        ray->setAnchorPoint({0.5f, 0.5f});
-        // The ray lies along x: turned a quarter more than the direction from
-        // +y, it spans the two pieces from their midpoint.
-        ray->setRotation(Math::getRotation(a, b) + 90);
-        ray->setScale((b - a).length() / kRayLength, 1.0f);
-        board.showRainBow(ray, (a + b) * 0.5f, kStrikeDelay, 1.0f, true);
-    }
+    for (int i = 0; i + 1 < pieces.count(); ++i)
+        showRay(board, line_strikes::boardPosition(*pieces[i]),
+                line_strikes::boardPosition(*pieces[i + 1]), kStrikeDelay);
 }
 
 void showGather(Board& board, engine::Vec2 at, float scale) {

@@ -22,6 +22,8 @@ constexpr float kStrikeDelay = 1.5f;
 // The colour 1–6 of plain, line, bomb, egg, fly, time bomb and add-five
 // pieces; 0 for every other identifier.
 int colourOf(int id);
+// A lightning ray from `a` to `b` (board coordinates) for `seconds`.
+void showRay(Board& board, engine::Vec2 a, engine::Vec2 b, float seconds);
 // A lightning ray from each piece of `pieces` to the next, in order, for
 // kStrikeDelay.
 void showRays(Board& board, const List<CandySprite*>& pieces);

@@ -2,7 +2,8 @@
 
 #include "game/pieces/CandySprite.h"
 
-// Stone oil (121): a fixed blocker cleared by a neighbour hit.
+// Stone oil (121): a fixed one-layer blocker; the first hit, a neighbour's
+// included, destroys it as any piece dies.
 class StoneOilCandySprite : public CandySprite {
 protected:
     StoneOilCandySprite() : CandySprite(PieceClass::StoneOil) {}

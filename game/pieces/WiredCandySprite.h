@@ -1,15 +1,15 @@
 #pragma once
 
-#include "game/board/Cell.h"
 #include "game/pieces/CandySprite.h"
 
-// A lock overlay (129–130): holds its cell's piece in place until broken.
+// A lock overlay (129–130): holds its cell's piece in place and takes the
+// hits aimed at it until broken; neighbour explosions do not reach it.
 class WiredCandySprite : public CandySprite {
 public:
-    // A layer goes at each hit; the last one takes the lock with it.
-    bool explode(ExplosionReason reason, CandyAndTargetID by) override {
-        return explodeLayer(reason, by, cell ? cell->lockLayers : 0, Lock1);
-    }
+    bool explode(ExplosionReason reason, CandyAndTargetID by) override;
+    // It is in no piece place: it dies detached, leaving the piece below alone,
+    // and is collected for a goal or removed.
+    void onDeath(bool detached, bool quiet) override;
 
 protected:
     WiredCandySprite() : CandySprite(PieceClass::Wired) {}

@@ -218,7 +218,9 @@ TEST(LabCheckTest, EveryMalformedLevelIsOneLine) {
         {entry(plain, TargetBear, 1), "places no bear"},
         {entry(plain, TargetCake, 1), "places no cake"},
         {entry(plain, Drop1, 2), "no drop exit"},
-        {entry("? ?:j2 ? ?\n? ? ? ?\n? ? ? ?\n", Jelly2, 1), "the last layer goes as 127"},
+        // A goal naming two layers needs a blocker built with two.
+        {entry("? ?:j1 ? ?\n? ? ? ?\n? ? ? ?\n", Jelly2, 1), "no jelly of two layers"},
+        {entry("? c1 ? ?\n? ? ? ?\n? ? ? ?\n", Chocolate2, 1), "no chocolate of two layers"},
         // Three colours on a big board: a move sets off matches without end.
         {entry(tall, NormalRed, 500, 7, 40), "refills can match forever"},
     };
@@ -227,6 +229,15 @@ TEST(LabCheckTest, EveryMalformedLevelIsOneLine) {
     // Reachable: placed pieces stand in for shapes the board lacks, and the
     // pieces a goal names may be placed rather than made.
     entries.push_back(entry("? ?:j1 ? ?\n? ? ? ?\n? ? ? ?\n", Jelly1, 1));
+    // Multi-layer blockers count for goals of their own identifier, and their
+    // last layer for the one-layer goal.
+    entries.push_back(entry("? ?:j2 ? ?\n? ? ? ?\n? ? ? ?\n", Jelly2, 1));
+    entries.push_back(entry("? ?:j2 ? ?\n? ? ? ?\n? ? ? ?\n", Jelly1, 1));
+    entries.push_back(entry("? ?:l2 ? ?\n? ? ? ?\n? ? ? ?\n", Lock2, 1));
+    entries.push_back(entry("? ?:o2 ? ?\n? ? ? ?\n? ? ? ?\n", Oil2, 1));
+    entries.push_back(entry("? ?:c2 ? ?\n? ? ? ?\n? ? ? ?\n", MoveOil2, 1));
+    entries.push_back(entry("? c2 ? ?\n? ? ? ?\n? ? ? ?\n", Chocolate2, 1));
+    entries.push_back(entry("? c2 ? ?\n? ? ? ?\n? ? ? ?\n", Chocolate1, 1));
     entries.push_back(entry("? ? ?\n? R- ?\n? ? ?\n", TargetLine, 1));
     entries.push_back(entry(small, TargetBomb, 1));
     entries.push_back(entry(flat, TargetLine, 1));

@@ -2,6 +2,7 @@
 
 #include "game/board/Board.h"
 #include "game/board/Cell.h"
+#include "game/board/KernelRuns.h"
 #include "game/level/Level.h"
 #include "game/pieces/CandyAndTargetID.h"
 #include "game/pieces/CandySprite.h"
@@ -415,6 +416,43 @@ void writeTable(const std::vector<LevelReport>& reports, std::ostream& out) {
     }
 }
 
+// The legal swaps as legalSwaps lists them, with the game's test asked only
+// where it could say yes: two plain pieces that the swap would not put into
+// any run or square are refused by it (its quick form reads the same kernel
+// of the same colours), and most pairs are such.
+std::vector<LegalSwap> botLegalSwaps(Board& board) {
+    const int rows = board.rows, cols = board.cols;
+    int colour[kGridCells] = {};
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) colour[gridIndex(r, c)] = board.matchColour(r, c);
+    auto colourAt = [&](int r, int c) {
+        return r < 0 || c < 0 || r >= rows || c >= cols ? 0 : colour[gridIndex(r, c)];
+    };
+    // A plain piece standing in its own cell: the swap exchanges just these.
+    auto plainAt = [&board](int r, int c) {
+        const CandySprite* piece = board.pieceGrid[gridIndex(r, c)];
+        return piece && isPlainId(piece->type) && piece->cell &&
+               piece->cell == board.cellGrid[gridIndex(r, c)];
+    };
+    std::vector<LegalSwap> legal;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            for (Direction dir : {Right, Down}) {
+                const int r1 = dir == Down ? r + 1 : r, c1 = dir == Right ? c + 1 : c;
+                if (Board::quickSwapTest && r1 < rows && c1 < cols && plainAt(r, c) &&
+                    plainAt(r1, c1)) {
+                    std::swap(colour[gridIndex(r, c)], colour[gridIndex(r1, c1)]);
+                    const bool maybe =
+                        kernelRunOrSquare(colourAt, r, c) || kernelRunOrSquare(colourAt, r1, c1);
+                    std::swap(colour[gridIndex(r, c)], colour[gridIndex(r1, c1)]);
+                    if (!maybe) continue;
+                }
+                const int test = board.canSwapCandies({r, c}, dir, nullptr, false, false);
+                if (test >= 1) legal.push_back({r, c, dir, test});
+            }
+    return legal;
+}
+
 }  // namespace
 
 unsigned playSeed(unsigned seed, int level, int index) {
@@ -460,7 +498,7 @@ bool chooseBotMove(Board& board, const Level& level, std::mt19937& ties, BotMove
         for (int c = 0; c < board.cols; ++c) colour[r * board.cols + c] = matchColour(board, r, c);
     std::vector<char> matched;
     std::vector<Candidate> legal;
-    for (const LegalSwap& s : legalSwaps(board)) {
+    for (const LegalSwap& s : botLegalSwaps(board)) {
         const int r1 = s.dir == Down ? s.row + 1 : s.row, c1 = s.dir == Right ? s.col + 1 : s.col;
         legal.push_back({s.row, s.col, s.dir,
                          valueOf(board, level, colour, matched, s.row, s.col, r1, c1, s.test)});

@@ -8,6 +8,7 @@
 #include "game/pieces/CandySprite.h"
 #include "tools/lab/LabSession.h"
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -52,11 +53,11 @@ struct Supply {
     bool dies[kIdLimit] = {};
 };
 
-// The identifier a placed piece is collected as: layered blockers go with
-// their last layer (a goal counts them only by that identifier).
-int collectedAs(int id) {
-    if (id == Chocolate2) return Chocolate1;
-    return id;
+// The overlay or cover a cell's layer count makes; 0 for none. A blocker of
+// two layers dies as its last layer and counts for a goal of either
+// identifier (the goal bar's rule for blockers built with several layers).
+int layeredId(int layers, int oneLayer) {
+    return layers > 0 ? oneLayer + std::min(layers, 2) - 1 : 0;
 }
 
 void surveyShapes(Level& level, Supply& s) {
@@ -99,6 +100,11 @@ Supply survey(Level& level) {
             s.oil = s.oil || cell->oilLayers > 0;
             s.cover = s.cover || cell->coverLayers > 0;
             s.cloth = s.cloth || cell->hasFootCloth;
+            for (int layered : {layeredId(cell->jellyLayers, Jelly1),
+                                layeredId(cell->lockLayers, Lock1),
+                                layeredId(cell->oilLayers, Oil1),
+                                layeredId(cell->coverLayers, MoveOil1)})
+                if (layered) s.dies[layered] = true;
             s.dropExit = s.dropExit || cell->isDropExit;
             if (cell->bearOrientation >= 1 && cell->bearOrientation <= 4)
                 s.dies[Rainbow + cell->bearOrientation] = true;
@@ -108,7 +114,8 @@ Supply survey(Level& level) {
             if (id <= 0 || id == kNoPieceCode || id >= kIdLimit) continue;
             s.placed[id] = true;
             if (isMatchableId(id) && colorOf(id) != 0) s.colourBits |= 1 << (colorOf(id) - 1);
-            if (id != 20) s.dies[collectedAs(id)] = true;
+            if (id != 20) s.dies[id] = true;
+            if (id == Chocolate2) s.dies[Chocolate1] = true;  // its last layer
             if (inRange(id, 140, 151)) s.cake = true;
         }
     }
@@ -174,11 +181,15 @@ std::string whyUnreachable(int goal, const Supply& s, const Level& level) {
         case MoveOil1:
             return "its board has no moving oil";
         case Jelly2:
+            return "its board has no jelly of two layers";
         case Lock2:
+            return "its board has no lock of two layers";
         case Oil2:
+            return "its board has no oil of two layers";
         case MoveOil2:
+            return "its board has no moving oil of two layers";
         case Chocolate2:
-            return "nothing counts for it: the last layer goes as " + std::to_string(goal - 1);
+            return "the level places no chocolate of two layers";
         case Drop1:
         case Drop2:
             return "its board has no drop exit for drop items to leave by";

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -328,6 +329,29 @@ const Case kCases[] = {
                                    MoveTo::create(0.8f, {20, 30}), s.mark(tag + " end")}),
                  easing));
          }
+     }},
+    {"CallBacksOnWholeFrames", 3, Skips::Most,
+     [](Stage& s) {
+         // A move whose end, less kTimeEpsilon, is within a float of the summed
+         // times of a whole number of frames: rounding alone decides whether
+         // the call-back after it runs in that frame or the next, and the skip
+         // must stop before the same one. Six frames apart, so no other
+         // action's end ticks the frames around it.
+         const float dt = HeadlessHarness::kFrame;
+         const auto nudges = {-1, 0, 1};
+         int frames = 3;
+         for (int round = 0; round < 3; ++round)
+             for (int nudge : nudges) {
+                 float edge = kTimeEpsilon;
+                 for (int n = 0; n < frames; ++n) edge += dt;
+                 const float length =
+                     nudge == 0 ? edge : std::nextafter(edge, nudge < 0 ? 0.f : 1.f);
+                 const std::string tag = std::to_string(frames) + " frames " + num(length);
+                 // A wait after it, so the sequence's own end is elsewhere.
+                 s.node(tag)->runAction(Sequence::create(
+                     {MoveBy::create(length, {0, -90}), s.mark(tag), DelayTime::create(0.5f)}));
+                 frames += 6;
+             }
      }},
     {"Speed", 4, Skips::Most,
      [](Stage& s) {

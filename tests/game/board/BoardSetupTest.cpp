@@ -326,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BoardSetupTest, OverlaysStackJellyOilLock) {
-    BoardFixture f("R:j2o1l2 Y:l3 B:f\nG:f P:u1f O:d1\n");
+    BoardFixture f("R:j2o1l2 Y:l1 B:f\nG:f P:u1f O:d1\n");
     const Board* b = f.board;
     const Cell* stacked = b->cellAt(0, 0);
     ASSERT_EQ(stacked->overlays.count(), 3);
@@ -340,10 +340,9 @@ TEST(BoardSetupTest, OverlaysStackJellyOilLock) {
     EXPECT_FLOAT_EQ(stacked->overlays[0]->getScaleX(), b->pieceScale);
     EXPECT_FLOAT_EQ(stacked->overlays[1]->getScaleX(), 0.95f * b->pieceScale);
     EXPECT_FLOAT_EQ(stacked->overlays[1]->getScaleY(), b->pieceScale);
-    // Three lock layers show the two-layer lock.
     ASSERT_EQ(b->cellAt(0, 1)->overlays.count(), 1);
-    EXPECT_EQ(b->cellAt(0, 1)->overlays[0]->type, Lock2);
-    EXPECT_EQ(b->cellAt(0, 1)->lockLayers, 3);
+    EXPECT_EQ(b->cellAt(0, 1)->overlays[0]->type, Lock1);
+    EXPECT_EQ(b->cellAt(0, 1)->lockLayers, 1);
     // Foot cloth, except on a portal cell.
     ASSERT_EQ(b->clothLayer->getChildrenCount(), 2u);
     auto* cloth = static_cast<CandySprite*>(b->clothLayer->getChildren()[0]);

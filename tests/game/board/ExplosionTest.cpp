@@ -69,10 +69,9 @@ TEST_F(ExplosionTest, RunOfThreeScoresHitsItsJellyAndItsNeighbours) {
     EXPECT_TRUE(cell(1, 0)->overlays.empty());
     EXPECT_EQ(cell(2, 0)->oilLayers, 1);  // eaten once by the match above it
     EXPECT_TRUE(gone(stone));             // a stone gives way to the match beside it
-    // Three members and their list, the stone, and the last jelly layer, which
-    // dies as any piece does until the blockers have rules of their own; the
-    // oil only lost a layer.
-    EXPECT_EQ(score(), 3 * 50 + 30 + 50 + 50);
+    // Three members and their list, the stone, the last jelly layer, and the
+    // oil's first layer: 50 a layer, the last one included.
+    EXPECT_EQ(score(), 3 * 50 + 30 + 50 + 50 + 50);
     EXPECT_EQ(board()->turnScore, score());
     EXPECT_EQ(board()->lastGroupSize, 3);
     EXPECT_GE(board()->busyTime, 0.1f - 1e-6f);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,48 @@ TEST(MatchKernelTest, ReturnsWhetherTheCellMatchesAndOnlySetsFlags) {
     f.piece(0, 0)->reserved = true;
     EXPECT_FALSE(b->isKernelMatching(0, 2));
     EXPECT_FALSE(b->isKernelMatching(0, 0));
+}
+
+// The kernel is asked three ways: cell by cell with its flags, cell by cell
+// for a yes or no (the swap test's), and for the whole board at once (the
+// scan's, from runs counted across cells). On boards of three colours, with
+// some pieces reserved or in motion, the three must agree on every cell.
+TEST(MatchKernelTest, ItsThreeFormsAgreeOnRandomBoards) {
+    std::mt19937 random(20261226);
+    const char colours[] = {'R', 'G', 'B'};
+    for (int round = 0; round < 300; ++round) {
+        const int rows = 3 + static_cast<int>(random() % 6),
+                  cols = 3 + static_cast<int>(random() % 6);
+        std::string text;
+        for (int r = 0; r < rows; ++r, text += "\n")
+            for (int c = 0; c < cols; ++c)
+                text += std::string(c ? " " : "") + colours[random() % 3];
+        BoardFixture f(text);
+        Board* b = f.board;
+        for (int n = 0; n < 3; ++n) {
+            CandySprite* p =
+                f.piece(static_cast<int>(random() % rows), static_cast<int>(random() % cols));
+            if (n == 0)
+                p->reserved = true;
+            else
+                p->state = CandySprite::Moving;
+        }
+        b->clearMatchFlags();
+        b->composeMatchingKernel();
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                const int i = gridIndex(r, c);
+                bool five = false, bomb = false, hLine = false, vLine = false, fly = false,
+                     normal = false;
+                const bool matches =
+                    b->isKernelMatching(r, c, five, bomb, hLine, vLine, fly, normal);
+                SCOPED_TRACE(text + "cell " + std::to_string(r) + "," + std::to_string(c));
+                EXPECT_EQ(b->isKernelMatching(r, c), matches);
+                EXPECT_EQ((std::vector<bool>{five, bomb, hLine, vLine, fly, normal}),
+                          (std::vector<bool>{b->isFive[i], b->isBomb[i], b->isHLine[i],
+                                             b->isVLine[i], b->isFly[i], b->isNormal[i]}));
+            }
+    }
 }
 
 TEST(MatchGroupTest, FloodFillGoesUpDownLeftThenRight) {

@@ -64,6 +64,19 @@ private:
         }
     }
 
+    // A piece code: now and then anything code() gives, mostly one the
+    // loader takes (no blocker past its last layer, no overlay identifier in
+    // the piece place, at most two lock layers), so that most boards get built.
+    int pieceCode() {
+        if (pick(1, 1000) <= 3) return code();
+        int id = pick(0, 210);
+        if ((id > 95 && id <= 100) || (id > 104 && id <= 110) || (id > 115 && id <= 120) ||
+            (id >= 127 && id <= 134))
+            id = 0;
+        return id + 1000 * pick(0, 80) + 100000 * pick(0, 12) + 10000000 * pick(0, 4) +
+               100000000 * pick(0, 6) + (chance(10) ? 1000000000 : 0);
+    }
+
     rapidjson::Value oddValue(Alloc& alloc) {
         switch (pick(0, 6)) {
             case 0:
@@ -89,11 +102,12 @@ private:
     }
 
     // A full 10 × 9 grid of codes, now and then with one defect.
-    rapidjson::Value grid(Alloc& alloc) {
+    rapidjson::Value grid(Alloc& alloc, bool pieces = false) {
         rapidjson::Value rows(rapidjson::kArrayType);
         for (int r = 0; r < kMaxRows; ++r) {
             rapidjson::Value row(rapidjson::kArrayType);
-            for (int c = 0; c < kMaxCols + (chance(5) ? 2 : 0); ++c) row.PushBack(code(), alloc);
+            for (int c = 0; c < kMaxCols + (chance(5) ? 2 : 0); ++c)
+                row.PushBack(pieces ? pieceCode() : code(), alloc);
             rows.PushBack(row, alloc);
         }
         if (chance(4)) rows.PushBack(rapidjson::Value(rapidjson::kArrayType), alloc);
@@ -128,7 +142,7 @@ private:
         add("movecount", integer(-5, 60, alloc));
         add("color", integer(-1, 70, alloc));
         add("cells", grid(alloc));
-        add("candies", grid(alloc));
+        add("candies", grid(alloc, true));
         add("tutorials", grid(alloc));
         rapidjson::Value scores(rapidjson::kArrayType);
         for (int s = 0, n = chance(95) ? 3 : pick(0, 4); s < n; ++s)

@@ -286,7 +286,21 @@ INSTANTIATE_TEST_SUITE_P(
                       "\"movecount\" is not an integer"},
         MalformedCase{"ColorHuge", [](Doc& d) { d["color"].SetInt64(1ll << 40); },
                       "\"color\" is not an integer"},
-        MalformedCase{"NotAnObject", [](Doc& d) { d.SetArray(); }, "not an object"}),
+        MalformedCase{"NotAnObject", [](Doc& d) { d.SetArray(); }, "not an object"},
+        // Blockers the board has no layers for, named by their cell (the
+        // board is 2 x 3).
+        MalformedCase{"StoneOfSixLayers", [](Doc& d) { d["candies"][1][2].SetInt(96); },
+                      "\"candies\" row 1 entry 2: identifier 96 is outside the stone range 91-95"},
+        MalformedCase{"HardStoneOfFiveLayers", [](Doc& d) { d["candies"][0][0].SetInt(105); },
+                      "row 0 entry 0: identifier 105 is outside the hard stone range 101-104"},
+        MalformedCase{"MovingStoneOfSixLayers", [](Doc& d) { d["candies"][0][1].SetInt(116); },
+                      "row 0 entry 1: identifier 116 is outside the moving stone range"},
+        MalformedCase{"JellyAsAPiece", [](Doc& d) { d["candies"][1][1].SetInt(128); },
+                      "row 1 entry 1: identifier 128 is an overlay"},
+        MalformedCase{"ThreeLocks", [](Doc& d) { d["candies"][0][2].SetInt(81000); },
+                      "row 0 entry 2: 3 lock layers is outside 0-2"},
+        MalformedCase{"NegativePieceCode", [](Doc& d) { d["candies"][1][0].SetInt(-4); },
+                      "row 1 entry 0: piece code -4 is negative"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,8 +1,10 @@
-// The sounds of the rainbow's strikes and of the fly, heard by a recording
-// audio engine.
+// The sounds of the rainbow's strikes, of the combinations and of the fly,
+// heard by a recording audio engine.
 #include "engine/audio/RecordingAudioEngine.h"
 #include "game/app/SoundManager.h"
 #include "game/board/Board.h"
+#include "game/board/CandyList.h"
+#include "game/pieces/BombCandySprite.h"
 #include "game/pieces/CandySprite.h"
 #include "game/pieces/FiveCandySprite.h"
 #include "game/support/GameTestSupport.h"
@@ -39,6 +41,22 @@ const SoundCase kSounds[] = {
      },
      "music/sound_tool_same.mp3"},
     {"RainbowStrike", "R G B\nG B R\n", [](Board& b) { b.pieceAt(0, 0)->explodeByBoosterRubic(); },
+     "music/sound_tool_same.mp3"},
+    {"TwoBombs", "R* Y* B\nG B Y\n",
+     [](Board& b) {
+         CandyList pair;
+         pair.add(b.pieceAt(0, 0));
+         pair.add(b.pieceAt(0, 1));
+         static_cast<BombCandySprite*>(b.pieceAt(0, 0))->specialExplodeWithBombCandy(pair);
+     },
+     "music/sound_tool_bomb.mp3"},
+    {"RainbowAndLine", "@ B- G\nG B Y\n",
+     [](Board& b) {
+         CandyList pair;
+         pair.add(b.pieceAt(0, 0));
+         pair.add(b.pieceAt(0, 1));
+         static_cast<FiveCandySprite*>(b.pieceAt(0, 0))->specialExplodeWithHVCandy(pair);
+     },
      "music/sound_tool_same.mp3"},
     {"FlyGoesOff", "Rf G B\nG B R\n", [](Board& b) { b.pieceAt(0, 0)->explode(BySpecial, Empty); },
      "music/sound_clear_box.mp3"},
