@@ -221,6 +221,13 @@ TEST(LabCheckTest, EveryMalformedLevelIsOneLine) {
         // A goal naming two layers needs a blocker built with two.
         {entry("? ?:j1 ? ?\n? ? ? ?\n? ? ? ?\n", Jelly2, 1), "no jelly of two layers"},
         {entry("? c1 ? ?\n? ? ? ?\n? ? ? ?\n", Chocolate2, 1), "no chocolate of two layers"},
+        // More blockers asked for than the board places: gone ones never come back.
+        {entry("? s1 ? ?\n? s2 ? ?\n? ? ? ?\n", Stone1, 3),
+         "asks for 3 but the board holds only 2"},
+        {entry("? ?:j2 ?:j1 ?\n? ? ? ?\n? ? ? ?\n", Jelly2, 2),
+         "asks for 2 but the board holds only 1"},
+        {entry("? ?:l1 ? ?\n? ? ? ?\n? ? ? ?\n", Lock1, 2),
+         "asks for 2 but the board holds only 1"},
         // Three colours on a big board: a move sets off matches without end.
         {entry(tall, NormalRed, 500, 7, 40), "refills can match forever"},
     };
@@ -246,6 +253,10 @@ TEST(LabCheckTest, EveryMalformedLevelIsOneLine) {
     entries.push_back(entry("? ? ? ?\n? s2 ? ?\n? ? ? ?\n", Stone1, 1));
     entries.push_back(entry("? ? ? ?\n? ? ? ?\n? ?:x ? ?\n", Drop1, 1));
     entries.push_back(entry(plain, VLineRed, 3));
+    // Enough blockers: one-layer goals count the thick ones too, and
+    // chocolate grows.
+    entries.push_back(entry("? ?:j2 ?:j1 ?\n? ? ? ?\n? ? ? ?\n", Jelly1, 2));
+    entries.push_back(entry("? c1 ? ?\n? ? ? ?\n? ? ? ?\n", Chocolate1, 6));
     CatalogueFile cat(entries);
 
     const LabRun r = run(checkCommand, {"--levels", cat.path()});

@@ -100,10 +100,9 @@ Supply survey(Level& level) {
             s.oil = s.oil || cell->oilLayers > 0;
             s.cover = s.cover || cell->coverLayers > 0;
             s.cloth = s.cloth || cell->hasFootCloth;
-            for (int layered : {layeredId(cell->jellyLayers, Jelly1),
-                                layeredId(cell->lockLayers, Lock1),
-                                layeredId(cell->oilLayers, Oil1),
-                                layeredId(cell->coverLayers, MoveOil1)})
+            for (int layered :
+                 {layeredId(cell->jellyLayers, Jelly1), layeredId(cell->lockLayers, Lock1),
+                  layeredId(cell->oilLayers, Oil1), layeredId(cell->coverLayers, MoveOil1)})
                 if (layered) s.dies[layered] = true;
             s.dropExit = s.dropExit || cell->isDropExit;
             if (cell->bearOrientation >= 1 && cell->bearOrientation <= 4)
@@ -142,6 +141,40 @@ Supply survey(Level& level) {
         s.dies[drop] = s.dropExit && (s.placed[drop] || (s.spawner && asked));
     }
     return s;
+}
+
+// How many blockers the board holds that a goal can count, for goals that
+// only placed blockers can meet (they never come back once gone); -1 when
+// more can come: colours and specials, moving stones a spawner drops, and
+// chocolate, which grows. Each blocker counts as built and as its last layer.
+int placedSupply(int goal, Level& level) {
+    const bool growing =
+        goal == Chocolate1 || (isMoveStoneId(goal) && isMoveStoneId(level.candySource));
+    const bool finite = inRange(goal, Stone1, Stone5) || inRange(goal, HardStone1, HardStone4) ||
+                        isMoveStoneId(goal) || goal == StoneOil ||
+                        inRange(goal, Chocolate1, Chocolate2) || inRange(goal, Jelly1, MoveOil2);
+    if (!finite || growing) return -1;
+    auto counts = [goal](int builtAs, int lastLayer) {
+        return builtAs > 0 &&
+               (TargetBar::goalAccepts(goal, builtAs) || TargetBar::goalAccepts(goal, lastLayer));
+    };
+    int n = 0;
+    for (int r = 0; r < level.height; ++r)
+        for (int c = 0; c < level.width; ++c) {
+            const Cell* cell = level.cellAt(r, c);
+            if (cell->isHole) continue;
+            const int id = cell->initialId;
+            if (inRange(id, Stone1, Stone5)) n += counts(id, Stone1);
+            if (inRange(id, HardStone1, HardStone4)) n += counts(id, HardStone1);
+            if (isMoveStoneId(id)) n += counts(id, MoveStone1);
+            if (id == StoneOil) n += counts(id, StoneOil);
+            if (inRange(id, Chocolate1, Chocolate2)) n += counts(id, Chocolate1);
+            n += counts(layeredId(cell->jellyLayers, Jelly1), Jelly1);
+            n += counts(layeredId(cell->lockLayers, Lock1), Lock1);
+            n += counts(layeredId(cell->oilLayers, Oil1), Oil1);
+            n += counts(layeredId(cell->coverLayers, MoveOil1), MoveOil1);
+        }
+    return n;
 }
 
 bool producible(int goal, const Supply& s) {
@@ -321,6 +354,14 @@ std::vector<std::string> problemsOf(const LabCatalogue& catalogue, Level& level,
         if (producible(id, supply)) continue;
         problems.push_back("goal " + std::to_string(i + 1) + " (id " + std::to_string(id) +
                            ") cannot be reached: " + whyUnreachable(id, supply, level));
+    }
+    for (int i = 0; i < level.targetCount && supply.playable > 0; ++i) {
+        const int id = level.targets[i].id, wanted = level.targets[i].count;
+        const int held = placedSupply(id, level);
+        if (held < 0 || held >= wanted || !producible(id, supply)) continue;
+        problems.push_back("goal " + std::to_string(i + 1) + " (id " + std::to_string(id) +
+                           ") asks for " + std::to_string(wanted) + " but the board holds only " +
+                           std::to_string(held) + " that count for it, and none come back");
     }
     if (!problems.empty()) return problems;
 
