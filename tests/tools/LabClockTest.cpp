@@ -21,11 +21,11 @@
 
 namespace {
 
-// 20 levels × 55 plays, 50 of them on the fast clock (a thousand in all),
+// 40 levels × 30 plays, 25 of them on the fast clock (a thousand in all),
 // each played twice: once as the reference (every frame, every frame step
 // in full).
-constexpr int kLevels = 20;
-constexpr int kPlaysPerLevel = 55;
+constexpr int kLevels = 40;
+constexpr int kPlaysPerLevel = 30;
 constexpr int kWindowPlays = 5;
 constexpr unsigned kRunSeed = 1;
 

@@ -3,6 +3,7 @@
 #include "game/board/Board.h"
 #include "game/board/Cell.h"
 #include "game/board/KernelRuns.h"
+#include "game/hud/TargetBar.h"
 #include "game/level/Level.h"
 #include "game/pieces/CandyAndTargetID.h"
 #include "game/pieces/CandySprite.h"
@@ -117,6 +118,13 @@ struct Candidate {
     SwapValue value;
 };
 
+// Piece-place blockers a neighbouring match chips: stones, moving stones,
+// stone oil, chocolate, and a hard stone on its last layer.
+bool takesNeighbourHits(int id) {
+    return inRange(id, Stone1, Stone5) || isMoveStoneId(id) || id == StoneOil || id == Chocolate1 ||
+           id == Chocolate2 || id == HardStone1;
+}
+
 // The colour a piece matches with, 0 for none.
 int matchColour(const Board& board, int r, int c) {
     const Cell* cell = board.cellGrid[gridIndex(r, c)];
@@ -169,6 +177,29 @@ SwapValue valueOf(const Board& board, const Level& level, std::vector<int>& colo
     // A swap the game accepts without a run sets off a special piece.
     if (testResult >= 2 || std::count(matched.begin(), matched.end(), 1) == 0)
         v.special = std::max(v.special, 1);
+    // Blockers beside the matched cells take a neighbour hit: those a goal
+    // still asks for count, each once.
+    auto blockerGoal = [&level](int id) {
+        for (int i = 0; i < level.targetCount; ++i) {
+            const int goal = level.targets[i].id;
+            if (level.remainingTargets[i].count > 0 && !isPlainId(goal) &&
+                TargetBar::goalAccepts(goal, id))
+                return true;
+        }
+        return false;
+    };
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const CandySprite* piece = board.pieceGrid[gridIndex(r, c)];
+            if (matched[r * cols + c] || !piece || !takesNeighbourHits(piece->type) ||
+                !blockerGoal(piece->type))
+                continue;
+            const bool beside = (r > 0 && matched[(r - 1) * cols + c]) ||
+                                (r + 1 < rows && matched[(r + 1) * cols + c]) ||
+                                (c > 0 && matched[r * cols + c - 1]) ||
+                                (c + 1 < cols && matched[r * cols + c + 1]);
+            if (beside) ++v.goal;
+        }
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             if (!matched[r * cols + c]) continue;
