@@ -7,6 +7,7 @@
 #include "game/pieces/FlyCandySprite.h"
 #include "game/pieces/SpawnManager.h"
 #include "game/support/GameTestSupport.h"
+#include "game/support/PlayTest.h"
 
 #include <gtest/gtest.h>
 
@@ -22,17 +23,8 @@ using game_test::PlayFixture;
 // A board in play with a goal bar; groups are queued by hand and resolved by
 // the next frame step. The boards hold no ready match, so the board's own
 // scan queues nothing besides them.
-class ExplosionTest : public ::testing::Test {
+class ExplosionTest : public game_test::PlayTest {
 protected:
-    void play(const std::string& text, const TextBoardOptions& options = {}) {
-        play_ = std::make_unique<PlayFixture>(text, options);
-        ASSERT_TRUE(play_->ready);
-    }
-    Board* board() const { return play_->board(); }
-    CandySprite* piece(int r, int c) const { return play_->piece(r, c); }
-    Cell* cell(int r, int c) const { return board()->cellAt(r, c); }
-    int score() const { return play_->bar->score; }
-    int goalLeft(int slot = 0) const { return play_->fixture.level->remainingTargets[slot].count; }
     // Queues the pieces at the given cells as one list.
     CandyList* queue(std::initializer_list<IntVec2> at, ConvertTo kind = NoConversion,
                      bool pair = false) {
@@ -43,10 +35,7 @@ protected:
         board()->pendingLists.add(list);
         return list;
     }
-    void frames(int n) { play_->frames(n); }
     bool gone(const CandySprite* p) const { return !p->cell && p->state == CandySprite::Exploding; }
-
-    std::unique_ptr<PlayFixture> play_;
 };
 
 TEST_F(ExplosionTest, RunOfThreeScoresHitsItsJellyAndItsNeighbours) {

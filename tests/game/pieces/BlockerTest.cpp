@@ -9,6 +9,7 @@
 #include "game/pieces/CandySprite.h"
 #include "game/pieces/CandySpriteNames.h"
 #include "game/support/GameTestSupport.h"
+#include "game/support/PlayTest.h"
 
 #include <gtest/gtest.h>
 
@@ -25,17 +26,8 @@ using game_test::PlayFixture;
 // effects are all there is to see.
 constexpr const char* kNoRefill = "X X X X X\n";
 
-class BlockerTest : public ::testing::Test {
+class BlockerTest : public game_test::PlayTest {
 protected:
-    void play(const std::string& text, const TextBoardOptions& options = {}) {
-        play_ = std::make_unique<PlayFixture>(text, options);
-        ASSERT_TRUE(play_->ready);
-    }
-    Board* board() const { return play_->board(); }
-    CandySprite* piece(int r, int c) const { return play_->piece(r, c); }
-    Cell* cell(int r, int c) const { return board()->cellAt(r, c); }
-    int score() const { return play_->bar->score; }
-    int goalLeft(int slot = 0) const { return play_->fixture.level->remainingTargets[slot].count; }
     void swap(int r, int c, Direction dir) {
         play_->swap(r, c, dir);
         ASSERT_TRUE(play_->settle());
@@ -47,8 +39,6 @@ protected:
                 if (piece(r, c) && piece(r, c)->type == id) ++n;
         return n;
     }
-
-    std::unique_ptr<PlayFixture> play_;
 };
 
 bool gone(const CandySprite* p) {
@@ -59,16 +49,19 @@ bool gone(const CandySprite* p) {
 
 struct LayerCase {
     const char* name;
-    const char* board;   // the blocker is at (0, 0)
-    bool overlay;        // the blocker is the top overlay of (0, 0), not its piece
-    bool onCover;        // the blocker rides on the piece at (0, 0)
+    const char* board;     // the blocker is at (0, 0)
+    bool overlay;          // the blocker is the top overlay of (0, 0), not its piece
+    bool onCover;          // the blocker rides on the piece at (0, 0)
     std::vector<int> ids;  // the identifier before each hit, top layer first
 };
 
 const LayerCase kLayers[] = {
     {"Stone", "s5 G\nB Y\n", false, false, {Stone5, Stone4, Stone3, Stone2, Stone1}},
     {"HardStone", "h4 G\nB Y\n", false, false, {HardStone4, HardStone3, HardStone2, HardStone1}},
-    {"MovingStone", "m5 G\nB Y\n", false, false,
+    {"MovingStone",
+     "m5 G\nB Y\n",
+     false,
+     false,
      {MoveStone5, MoveStone4, MoveStone3, MoveStone2, MoveStone1}},
     {"StoneOil", "so G\nB Y\n", false, false, {StoneOil}},
     {"Chocolate", "c2 G\nB Y\n", false, false, {Chocolate2, Chocolate1}},
@@ -87,7 +80,8 @@ TEST_P(BlockerLayerTest, EachHitTakesOneLayerShowsTheNextAndScoresFifty) {
     // The piece an overlay or cover keeps.
     CandySprite* held = c.overlay || c.onCover ? piece(0, 0) : nullptr;
     auto blocker = [&]() -> CandySprite* {
-        if (c.overlay) return home->overlays.empty() ? nullptr : home->overlays[home->overlays.count() - 1];
+        if (c.overlay)
+            return home->overlays.empty() ? nullptr : home->overlays[home->overlays.count() - 1];
         if (c.onCover) return held->cover;
         return piece(0, 0);
     };
@@ -251,8 +245,8 @@ TEST_F(BlockerTest, GoalsNamingLayersCountBlockersBuiltWithThem) {
     struct Case {
         const char* board;
         int goal;
-        int hits;      // strikes on (0, 0)
-        int left;      // the goal's count after them
+        int hits;  // strikes on (0, 0)
+        int left;  // the goal's count after them
     };
     const Case cases[] = {
         {"c2 G\nB Y\n", Chocolate2, 2, 0},

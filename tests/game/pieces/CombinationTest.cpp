@@ -10,6 +10,7 @@
 #include "game/pieces/BombCandySprite.h"
 #include "game/pieces/CandySprite.h"
 #include "game/support/GameTestSupport.h"
+#include "game/support/PlayTest.h"
 
 #include <gtest/gtest.h>
 
@@ -25,18 +26,13 @@ using game_test::PlayFixture;
 
 constexpr float kFrame = engine::HeadlessHarness::kFrame;
 
-class CombinationTest : public ::testing::Test {
+class CombinationTest : public game_test::PlayTest {
 protected:
+    // The same random colours in every run.
     void play(const std::string& text, const TextBoardOptions& options = {}) {
         std::srand(5);
-        play_ = std::make_unique<PlayFixture>(text, options);
-        ASSERT_TRUE(play_->ready);
+        PlayTest::play(text, options);
     }
-    Board* board() const { return play_->board(); }
-    CandySprite* piece(int r, int c) const { return play_->piece(r, c); }
-    Cell* cell(int r, int c) const { return board()->cellAt(r, c); }
-    int score() const { return play_->bar->score; }
-    void frames(int n) { play_->frames(n); }
     double now() const { return play_->fixture.harness.gameSeconds(); }
     template <typename Done>
     bool runUntil(Done done, float seconds = 5) {
@@ -78,8 +74,6 @@ protected:
         ASSERT_TRUE(play_->settle());
         EXPECT_EQ(play_->problems(), "");
     }
-
-    std::unique_ptr<PlayFixture> play_;
 };
 
 std::string filled(int rows, int cols, const std::vector<std::pair<IntVec2, const char*>>& put) {
