@@ -25,6 +25,11 @@ constexpr float kSettleTime = 0.2f;
 constexpr float kSettleScale = 0.4f;
 constexpr float kFlightTime = 1.0f;
 
+// Where the flies sit, from the pot's centre, when the layout has no
+// placeholder for one: a pot never loses its flies to a missing file.
+constexpr engine::Vec2 kFallbackPlaces[] = {{-34, 30}, {-12, 46}, {12, 46}, {34, 30}};
+constexpr float kFallbackScale = 0.35f;
+
 }  // namespace
 
 MagicPotCandySprite::~MagicPotCandySprite() {
@@ -55,14 +60,17 @@ void MagicPotCandySprite::updateImage(bool) {
     addChild(layout);
     SpawnManager* spawner = SpawnManager::getInstance();
     for (int k = 0; k < kMaxFlies; ++k) {
-        engine::Node* place = layout->getChildByName("fly" + std::to_string(k + 1));
-        if (!place) continue;
         // The pot keeps the factory's reference of each fly while it holds it.
         CandySprite* fly = spawner->spawnCandySprite(MagicPotFly, board, 0);
         if (!fly) continue;
-        fly->setPosition(place->getPosition());
-        fly->setScale(place->getScaleX(), place->getScaleY());
-        place->removeFromParent();
+        if (engine::Node* place = layout->getChildByName("fly" + std::to_string(k + 1))) {
+            fly->setPosition(place->getPosition());
+            fly->setScale(place->getScaleX(), place->getScaleY());
+            place->removeFromParent();
+        } else {
+            fly->setPosition(kFallbackPlaces[k]);
+            fly->setScale(kFallbackScale);
+        }
         layout->addChild(fly);
         flies[k] = fly;
     }
