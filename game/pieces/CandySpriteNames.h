@@ -215,8 +215,6 @@ inline constexpr StillGoalIcon kStillGoalIcons[] = {
     {124, "images/plist/tex_symbol/drop1.png"},
     {125, "images/plist/tex_symbol/drop2.png"},
     {126, "images/plist/tex_symbol/footcloth.png"},
-    {153, "images/plist/tex_symbol/magic_pot.png"},
-    {154, "images/plist/tex_symbol/magic_pot_fly_1.png"},
 };
 
 constexpr std::array<const char*, kPictureTableSize> goalIcons() {

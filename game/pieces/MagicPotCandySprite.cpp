@@ -74,8 +74,6 @@ void MagicPotCandySprite::updateImage(bool) {
         layout->addChild(fly);
         flies[k] = fly;
     }
-    fliesLeft = 0;
-    for (CandySprite* fly : flies) fliesLeft += fly != nullptr;
 }
 
 bool MagicPotCandySprite::explode(ExplosionReason, CandyAndTargetID) {
