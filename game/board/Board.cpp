@@ -12,6 +12,7 @@
 #include "game/board/Cell.h"
 #include "game/level/Level.h"
 #include "game/pieces/BearCandySprite.h"
+#include "game/pieces/CakeSprite.h"
 #include "game/pieces/CandySprite.h"
 #include "game/pieces/MagicPotCandySprite.h"
 #include "game/pieces/SpawnManager.h"
@@ -116,6 +117,7 @@ Board::Board() {
 
 Board::~Board() {
     for (CandySource* source : sources) delete source;
+    for (CakeSprite* cake : cakes) delete cake;
     clearPendingLists();
     for (CandySprite* piece : adopted_) piece->release();
     if (_instance == this) _instance = nullptr;

@@ -339,14 +339,19 @@ public:
     bool isChargeGaugeFull() const { return false; }
     void emptyChargeGauge() {}
     bool spawnChargingBooster() { return false; }
-    // Bears, cakes, drop items and foot cloth. (A hook of the frame step that
-    // changes any of the step's inputs clears quiet_.untouched.)
-    void processWithBuddha() {}
+    // Bears, cakes, drop items and foot cloth (BoardCollectibles.cpp). (A
+    // hook of the frame step that changes any of the step's inputs clears
+    // quiet_.untouched.)
+    // Sets off every bear whose cells are all clear of jelly, lock and oil.
+    void processWithBuddha();
     // The cell hides part of a bear not yet found.
     bool isBearCell(const Cell* cell) const;
-    void finishCake() {}
-    bool checkDropItem() { return false; }
-    void addFootCloth(Cell* cell) {}
+    // Finishes the first cake whose four quarters are eaten (one per call).
+    void finishCake();
+    // On a still board, the drop items standing on exits leave it; true when one did.
+    bool checkDropItem();
+    // Lays foot cloth on the cell where it may lie, and counts it for its goals.
+    void addFootCloth(Cell* cell);
     // Chocolate spread (BoardChocolate.cpp): the cell the board's chocolate
     // grows into after a move that hit none, or null; and the goal that the
     // new chocolate raises. Returns the number of goal slots.
@@ -374,7 +379,8 @@ public:
     void clearHints(bool all) {}
     void composeConveyorList() {}
     void addBonusBoosterItem() {}
-    void initCakes() {}
+    // Groups each top-left cake quarter with its three neighbours into a cake.
+    void initCakes();
     bool canUseBooster() { return false; }
     bool useBooster() { return false; }
     // A used booster: the bar's count, the stored count and the bar's selection.

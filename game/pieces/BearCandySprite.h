@@ -10,6 +10,12 @@ public:
     int orientation = 0;
     List<Cell*> coveredCells{20};
 
+    // Every covered cell is free of jelly, lock and oil.
+    bool isUncovered() const;
+    // A found bear shrinks, turns upright and flies to the first goal slot
+    // that takes it; without one it just goes.
+    void onDeath(bool detached, bool quiet) override;
+
 protected:
     BearCandySprite() : CandySprite(PieceClass::Bear) {}
 

@@ -12,6 +12,8 @@
 #include <memory>
 #include <ostream>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -141,6 +143,108 @@ Supply survey(Level& level) {
         s.dies[drop] = s.dropExit && (s.placed[drop] || (s.spawner && asked));
     }
     return s;
+}
+
+// The bears of a level as the board places them: the first cell, row by row,
+// of each rectangle not yet given to a bear, with its orientation and size.
+struct PlacedBear {
+    int row, col, orientation, size, rows, cols;
+};
+
+std::vector<PlacedBear> placedBears(Level& level) {
+    std::vector<PlacedBear> bears;
+    std::vector<bool> marked(static_cast<size_t>(kGridCells), false);
+    for (int r = 0; r < level.height; ++r)
+        for (int c = 0; c < level.width; ++c) {
+            const Cell* cell = level.cellAt(r, c);
+            const int o = cell->bearOrientation, n = cell->bearSize;
+            if (o == 0 || marked[static_cast<size_t>(gridIndex(r, c))]) continue;
+            PlacedBear bear{r, c, o, n, o <= 2 ? n : 2 * n, o <= 2 ? 2 * n : n};
+            bears.push_back(bear);
+            if (o < 1 || o > 4 || n < 1) continue;
+            for (int i = r; i < std::min(level.height, r + bear.rows); ++i)
+                for (int j = c; j < std::min(level.width, c + bear.cols); ++j)
+                    marked[static_cast<size_t>(gridIndex(i, j))] = true;
+        }
+    return bears;
+}
+
+// The piece the level places at (r, c); 0 off the board or on a hole.
+int placedId(Level& level, int r, int c) {
+    if (r < 0 || c < 0 || r >= level.height || c >= level.width) return 0;
+    const Cell* cell = level.cellAt(r, c);
+    return cell->isHole ? 0 : cell->initialId;
+}
+
+// A cake's top-left quarter with the other three right, below and below-right.
+bool wholeCake(Level& level, int r, int c) {
+    return placedId(level, r, c) == CakeLeftTop3 && placedId(level, r, c + 1) == CakeRightTop3 &&
+           placedId(level, r + 1, c) == CakeLeftBottom3 &&
+           placedId(level, r + 1, c + 1) == CakeRightBottom3;
+}
+
+std::string at(int r, int c) {
+    return "row " + std::to_string(r) + ", column " + std::to_string(c);
+}
+
+// Collectibles placed where they can never be collected, one line each.
+std::vector<std::string> collectibleProblems(Level& level, const Supply& s) {
+    std::vector<std::string> problems;
+    for (const PlacedBear& b : placedBears(level)) {
+        if (b.orientation < 1 || b.orientation > 4 || b.size < 1) {
+            problems.push_back("the bear at " + at(b.row, b.col) + " has orientation " +
+                               std::to_string(b.orientation) + " and size " +
+                               std::to_string(b.size) + "; a bear has orientation 1-4 and size 1 or more");
+        } else if (b.row + b.rows > level.height || b.col + b.cols > level.width) {
+            problems.push_back("the bear at " + at(b.row, b.col) + " covers " +
+                               std::to_string(b.rows) + " x " + std::to_string(b.cols) +
+                               " cells and runs off the board");
+        }
+    }
+    for (int r = 0; r < level.height; ++r)
+        for (int c = 0; c < level.width; ++c) {
+            const int id = placedId(level, r, c);
+            if (isDropId(id) && !s.dropExit)
+                problems.push_back("it places a drop item at " + at(r, c) +
+                                   " but its board has no drop exit for it to leave by");
+            if (id == CakeLeftTop3 && !wholeCake(level, r, c))
+                problems.push_back("the cake at " + at(r, c) +
+                                   " runs off the board or lacks a quarter (145 at the top "
+                                   "left, 151 right of it, 142 below, 148 below right)");
+            const bool otherQuarter =
+                id == CakeRightTop3 || id == CakeLeftBottom3 || id == CakeRightBottom3;
+            const bool inCake = (id == CakeRightTop3 && wholeCake(level, r, c - 1)) ||
+                                (id == CakeLeftBottom3 && wholeCake(level, r - 1, c)) ||
+                                (id == CakeRightBottom3 && wholeCake(level, r - 1, c - 1));
+            if (otherQuarter && !inCake)
+                problems.push_back("the cake quarter at " + at(r, c) + " belongs to no cake");
+            if (inRange(id, 140, 151) && id != CakeLeftTop3 && !otherQuarter)
+                problems.push_back("the cake quarter " + std::to_string(id) + " at " + at(r, c) +
+                                   " is a half-eaten picture; a level places 145, 151, 142 and 148");
+            if (id == MagicPot && level.cellAt(r, c)->pieceValue < 1)
+                problems.push_back("the magic pot at " + at(r, c) + " holds no fly");
+        }
+    return problems;
+}
+
+// How many collectibles the board holds that a goal can count, for goals met
+// only by what the level places: -1 for other goals.
+int placedCollectibles(int goal, Level& level) {
+    int n = 0;
+    if (goal == TargetBear || inRange(goal, Bear1, Bear4)) {
+        for (const PlacedBear& b : placedBears(level))
+            n += b.orientation >= 1 && b.orientation <= 4 && b.size >= 1 &&
+                 TargetBar::goalAccepts(goal, Rainbow + b.orientation);
+        return n;
+    }
+    if (goal != TargetCake && goal != MagicPot && goal != MagicPotFly) return -1;
+    for (int r = 0; r < level.height; ++r)
+        for (int c = 0; c < level.width; ++c) {
+            if (goal == TargetCake) n += wholeCake(level, r, c);
+            if (goal != TargetCake && placedId(level, r, c) == MagicPot)
+                n += std::clamp(level.cellAt(r, c)->pieceValue, 0, 4);
+        }
+    return n;
 }
 
 // How many blockers the board holds that a goal can count, for goals that
@@ -345,6 +449,7 @@ std::vector<std::string> problemsOf(const LabCatalogue& catalogue, Level& level,
         problems.push_back("its star scores " + std::to_string(stars[0]) + ", " +
                            std::to_string(stars[1]) + ", " + std::to_string(stars[2]) +
                            " are not three positive scores in ascending order");
+    for (const std::string& line : collectibleProblems(level, supply)) problems.push_back(line);
     // The success test holds at once for a level without goals.
     if (level.targetCount == 0)
         problems.push_back("it has no goal, so it is won before the first move");
@@ -357,7 +462,8 @@ std::vector<std::string> problemsOf(const LabCatalogue& catalogue, Level& level,
     }
     for (int i = 0; i < level.targetCount && supply.playable > 0; ++i) {
         const int id = level.targets[i].id, wanted = level.targets[i].count;
-        const int held = placedSupply(id, level);
+        const int collectibles = placedCollectibles(id, level);
+        const int held = collectibles >= 0 ? collectibles : placedSupply(id, level);
         if (held < 0 || held >= wanted || !producible(id, supply)) continue;
         problems.push_back("goal " + std::to_string(i + 1) + " (id " + std::to_string(id) +
                            ") asks for " + std::to_string(wanted) + " but the board holds only " +

@@ -47,10 +47,10 @@ void registerPieceFrames();
 // text board ("." for none).
 std::string groupText(const Board& b);
 
-// A goal no text board can reach (a bear, and text boards have none): a level
-// without goals is won at once, so running boards get this one unless the
-// options name goals of their own.
-constexpr LevelTarget kOpenGoal{TargetBear, 1};
+// A goal no text board can reach (161: no piece counts for it, while a bear
+// under no jelly is found at once): a level without goals is won at once, so
+// running boards get this one unless the options name goals of their own.
+constexpr LevelTarget kOpenGoal{TargetFirefly2, 1};
 
 // A board made from a text board. With `running` the board sits in a running
 // scene the way the game scene holds it (in a wrapper at (240, 380)), so its
