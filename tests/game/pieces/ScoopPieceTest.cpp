@@ -80,8 +80,11 @@ TEST_P(ScoopChargeTest, AMatchBesideTheScoopChargesItAndTheThirdChargeShoots) {
     // The run and the charge score; the recolouring does not.
     EXPECT_EQ(play.bar->score, 3 * 50 + 30 + 50);
     // Every target has been reached and is free again.
-    for (const CandySprite* piece : play.board()->pieceGrid)
-        if (piece) EXPECT_FALSE(piece->reserved);
+    for (const CandySprite* piece : play.board()->pieceGrid) {
+        if (piece) {
+            EXPECT_FALSE(piece->reserved);
+        }
+    }
     EXPECT_EQ(play.problems(), "");
 }
 
