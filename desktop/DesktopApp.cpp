@@ -118,6 +118,16 @@ private:
 
 }  // namespace
 
+std::string programCachePath(const LaunchOptions& options) {
+    constexpr const char* kFile = "gl-programs.bin";
+    if (!options.dataDir.empty()) return options.dataDir + "/" + kFile;
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/sweetfall/" + kFile;
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0') return std::string(home) + "/.cache/sweetfall/" + kFile;
+    return "";
+}
+
 void configureFiles(const LaunchOptions& options) {
     Files& files = Files::shared();
     std::string assets = options.assetDir;
@@ -145,7 +155,9 @@ int runDesktopApp(const LaunchOptions& options, const SceneFactory& makeScene,
         if (!options.headless) err << "sweetfall: without a display, try --headless\n";
         return 1;
     }
-    auto rendererOwner = std::make_unique<GlRenderer>();
+    GlRendererOptions rendererOptions;
+    rendererOptions.programCache = programCachePath(options);
+    auto rendererOwner = std::make_unique<GlRenderer>(rendererOptions);
     GlRenderer* renderer = rendererOwner.get();
     if (!renderer->isReady()) {
         err << "sweetfall: " << renderer->error() << '\n';

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 
 namespace engine {
 class Scene;
@@ -26,5 +27,11 @@ int runDesktopApp(const LaunchOptions& options, const SceneFactory& makeScene,
 
 // Points Files at the asset tree and the data folder the options name.
 void configureFiles(const LaunchOptions& options);
+
+// Where the GL renderer keeps its compiled shader programs between runs:
+// gl-programs.bin in the data folder given with --data-dir, else in
+// $XDG_CACHE_HOME/sweetfall/ (an absolute XDG_CACHE_HOME), else in
+// $HOME/.cache/sweetfall/; "" (no cache) without a home folder.
+std::string programCachePath(const LaunchOptions& options);
 
 }  // namespace desktop

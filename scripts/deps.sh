@@ -6,7 +6,7 @@ SWEETFALL_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   rapidjson-dev libsqlite3-dev
   # pictures and fonts; the window, GL ES 2.0 and sound
-  libstb-dev libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev
+  libstb-dev libpng-dev libjpeg62-turbo-dev libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev
   # Mesa's software GL for headless frames; a virtual display, pointer
   # events and captures for window checks; a TrueType font for text
   libgl1-mesa-dri libegl-mesa0 xvfb xauth xdotool imagemagick fonts-dejavu-core

@@ -7,6 +7,7 @@
 
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -238,8 +239,10 @@ bool TrueTypeFont::rasterise(uint32_t codepoint, Glyph& out) {
     }
     if (pages_.empty() || penY_ + h + 1 > kPageSide) {
         const std::string key = key_ + "#" + std::to_string(pages_.size());
-        std::vector<uint8_t> blank(static_cast<size_t>(kPageSide) * kPageSide * 4, 0);
-        pages_.push_back(Texture2D::createWithPixels(key, kPageSide, kPageSide, std::move(blank)));
+        // One byte a pixel: the glyphs are white, only their coverage varies.
+        std::vector<uint8_t> blank(static_cast<size_t>(kPageSide) * kPageSide, 0);
+        pages_.push_back(
+            Texture2D::createWhiteWithAlpha(key, kPageSide, kPageSide, std::move(blank)));
         penX_ = penY_ = 1;
         rowHeight_ = 0;
     }
@@ -247,13 +250,9 @@ bool TrueTypeFont::rasterise(uint32_t codepoint, Glyph& out) {
     std::vector<uint8_t> coverage(static_cast<size_t>(w) * h);
     stbtt_MakeGlyphBitmap(&info, coverage.data(), w, h, w, s, s, index);
     std::vector<uint8_t>& px = page->editPixels();
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const uint8_t c = coverage[static_cast<size_t>(y) * w + x];
-            uint8_t* p = &px[(static_cast<size_t>(penY_ + y) * kPageSide + penX_ + x) * 4];
-            p[0] = p[1] = p[2] = p[3] = c;  // white, premultiplied
-        }
-    }
+    for (int y = 0; y < h; ++y)
+        std::copy_n(&coverage[static_cast<size_t>(y) * w], w,
+                    &px[static_cast<size_t>(penY_ + y) * kPageSide + penX_]);
     page->markChanged();
     out.rect = Rect(static_cast<float>(penX_), static_cast<float>(penY_), static_cast<float>(w),
                     static_cast<float>(h));

@@ -201,4 +201,11 @@ std::unordered_map<std::string, TextureFrameUse> SpriteFrameCache::frameUseByTex
     return use;
 }
 
+std::vector<Rect> SpriteFrameCache::frameRectsOf(const std::string& texturePath) const {
+    std::vector<Rect> rects;
+    for (const auto& entry : frames_)
+        if (entry.second->getTexturePath() == texturePath) rects.push_back(entry.second->getRect());
+    return rects;
+}
+
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -45,6 +46,9 @@ public:
     // The use of the cached frames of every texture, by texture path, for a
     // renderer that lets go of the pages nothing shows.
     std::unordered_map<std::string, TextureFrameUse> frameUseByTexture() const;
+    // Where the cached frames of one texture lie in it (texture pixels), for
+    // a renderer that scales the page down frame by frame.
+    std::vector<Rect> frameRectsOf(const std::string& texturePath) const;
 
 private:
     std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;

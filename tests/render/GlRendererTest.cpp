@@ -2,6 +2,9 @@
 
 #include <GLES2/gl2.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace engine {
 namespace {
 
@@ -175,12 +178,33 @@ TEST_F(GlRendererTest, OldRendererGoingAfterANewContextLeavesTheNewOneWhole) {
     window_.close();
     openWindow(480, 800);
     if (IsSkipped()) return;
+    // A clip with an alpha threshold: its program is loaded from the cache
+    // when first drawn. The stencil's left half is faint (alpha 64), its
+    // right half solid; content shows only over the solid half.
+    std::vector<uint8_t> stencilPixels;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            stencilPixels.insert(stencilPixels.end(), {255, 255, 255, uint8_t(x < 16 ? 64 : 255)});
+    TextureCache::shared().addTexture(
+        Texture2D::createWithPixels("test:stencil", 32, 32, stencilPixels));
+    Sprite* stencil =
+        Sprite::createWithSpriteFrame(SpriteFrame::create("test:stencil", Rect(0, 0, 32, 32)));
+    stencil->setScale(4);
+    stencil->setPosition(240, 600);
+    ClippingNode* clip = ClippingNode::create(stencil);
+    clip->setAlphaThreshold(0.5f);
+    clip->addChild(rect(Color4B(255, 0, 0, 255), Rect(0, 0, 480, 800)));
     Scene* scene = Scene::create();
     scene->addChild(rect(Color4B(0, 200, 0, 255), Rect(0, 0, 480, 800)));
     scene->addChild(sprite(sc::kPanelFrame, {240, 400}));
+    scene->addChild(clip);
     const Image frame = render(scene);
     EXPECT_TRUE(near(at(frame, {10, 10}), Color4B(0, 200, 0, 255)));
     EXPECT_TRUE(near(at(frame, {240, 400}), Color4B(200, 200, 200, 255)));
+    EXPECT_TRUE(near(at(frame, {270, 600}), Color4B(255, 0, 0, 255), 1));  // over the solid half
+    EXPECT_TRUE(near(at(frame, {210, 600}), Color4B(0, 200, 0, 255), 1));  // the faint half
+    EXPECT_TRUE(near(at(frame, {240, 700}), Color4B(0, 200, 0, 255), 1));  // outside
+    keep(frame, "program-cache-threshold");
 }
 
 TEST_F(GlRendererTest, DroppingUnusedTexturesFreesTheirGlTextures) {
@@ -315,21 +339,28 @@ TEST_F(PictureRendererTest, ANewSceneLetsGoOfWhatNothingShowsAndDrawsItAgainWhen
 
 TEST_F(GlRendererTest, GlyphPagesUploadAgainWhenNewCharactersArrive) {
     Scene* scene = Scene::create();
-    Label* label = Label::createWithTTF("ab", sc::kTrueTypeFont, 40);
+    Label* label = Label::createWithTTF("bX", sc::kTrueTypeFont, 40);
     label->setPosition(240, 400);
     scene->addChild(label);
+    const GlTextureBytes empty = renderer_->textureBytes();
     render(scene);
     EXPECT_GE(renderer_->lastFrameStats().textureUploads, 1u);
+    // Held a byte a pixel (glyphs are white: alpha alone, drawn white of
+    // it, samples as four channels), and only the page's rows in use: one
+    // row of glyphs, at most 80 pixels high at twice the size, and a clear
+    // one, in steps of 64 rows.
+    const uint64_t copyBytes = renderer_->textureBytes().resident - empty.resident;
+    EXPECT_EQ(copyBytes % TrueTypeFont::kPageSide, 0u);
+    EXPECT_GE(copyBytes, uint64_t{TrueTypeFont::kPageSide} * 64);
+    EXPECT_LE(copyBytes, uint64_t{TrueTypeFont::kPageSide} * 128);
     harness_.runFrames(1);
     EXPECT_EQ(renderer_->lastFrameStats().textureUploads, 0u);
     const GlTextureBytes before = renderer_->textureBytes();
-    label->setString("abXYZ");
+    label->setString("bXaYZ");  // no taller than "bX"
     harness_.runFrames(1);
     EXPECT_EQ(renderer_->lastFrameStats().textureUploads, 1u);
-    // The page is sent whole again but held once, in two channels: glyphs
-    // are white, so luminance and alpha sample the same as four.
-    const uint64_t pageBytes = uint64_t{TrueTypeFont::kPageSide} * TrueTypeFont::kPageSide * 2;
-    EXPECT_EQ(renderer_->textureBytes().uploaded, before.uploaded + pageBytes);
+    // The copy is sent whole again, held once; the new letters are on the same row.
+    EXPECT_EQ(renderer_->textureBytes().uploaded, before.uploaded + copyBytes);
     EXPECT_EQ(renderer_->textureBytes().resident, before.resident);
     Image frame;
     ASSERT_TRUE(renderer_->readPixels(frame));
@@ -338,6 +369,275 @@ TEST_F(GlRendererTest, GlyphPagesUploadAgainWhenNewCharactersArrive) {
     for (float x = 250; x < 340; ++x)
         for (float y = 385; y < 415; ++y) ink += at(frame, {x, y}).r > 200;
     EXPECT_GT(ink, 100);
+    // A second row of glyphs: the copy grows to hold it, and both rows draw.
+    std::string many;
+    for (char c = 'A'; c <= 'Z'; ++c) many += c;
+    for (char c = 'a'; c <= 'z'; ++c) many += c;
+    Label* more = Label::createWithTTF(many, sc::kTrueTypeFont, 40);
+    more->setScale(0.2f);
+    more->setPosition(240, 200);
+    scene->addChild(more);
+    harness_.runFrames(1);
+    EXPECT_GT(renderer_->textureBytes().resident - empty.resident, copyBytes);
+    EXPECT_LT(renderer_->textureBytes().resident - empty.resident,
+              uint64_t{TrueTypeFont::kPageSide} * TrueTypeFont::kPageSide);
+    ASSERT_TRUE(renderer_->readPixels(frame));
+    ink = 0;
+    for (float x = 250; x < 340; ++x)
+        for (float y = 385; y < 415; ++y) ink += at(frame, {x, y}).r > 200;
+    EXPECT_GT(ink, 100) << "the first row still draws from the grown copy";
+    keep(frame, "glyph-rows");
+}
+
+// A page of two pixels per design unit, as the game's are, 1024 × 512: two
+// tiles of one colour (edges repeated one pixel out, then clear, as the
+// baker packs them) and a one-pixel checkerboard.
+constexpr const char* kDenseSheet = "dense.plist";
+constexpr const char* kDensePage = "dense_0.png";
+const Color4B kTile(230, 120, 40, 255);
+
+class HalvedPageTest : public GlRendererTest {
+protected:
+    void SetUp() override {
+        GlRendererTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Image page;
+        page.width = 1024;
+        page.height = 512;
+        page.rgba.assign(static_cast<size_t>(page.width) * page.height * 4, 0);
+        auto put = [&](int x, int y, Color4B c) {
+            uint8_t* p = &page.rgba[(static_cast<size_t>(y) * page.width + x) * 4];
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        };
+        // Tiles at x 2 and 207 (an odd start), 200 × 200, with their ring.
+        for (int x0 : {2, 207})
+            for (int y = 1; y <= 202; ++y)
+                for (int x = x0 - 1; x <= x0 + 200; ++x) put(x, y, kTile);
+        for (int y = 2; y < 130; ++y)
+            for (int x = 412; x < 540; ++x) {
+                const bool white = (x + y) % 2 == 0;
+                put(x, y, white ? Color4B(255, 255, 255, 255) : Color4B(0, 0, 0, 255));
+            }
+        ASSERT_TRUE(page.savePng(folder_ / kDensePage));
+        std::ofstream(folder_ / kDenseSheet) << R"({"format": "sweetfall-atlas", "version": 1,
+  "pages": [{"image": "dense_0.png", "width": 1024, "height": 512, "scale": 2}],
+  "frames": {
+    "tile_a": {"page": 0, "x": 2, "y": 2, "w": 200, "h": 200},
+    "tile_b": {"page": 0, "x": 207, "y": 2, "w": 200, "h": 200},
+    "checker": {"page": 0, "x": 412, "y": 2, "w": 128, "h": 128}
+  }
+})";
+        ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile(kDenseSheet));
+    }
+    static Texture2D* page() { return TextureCache::shared().getTextureForKey(kDensePage); }
+    static constexpr uint64_t kFullBytes = 1024 * 512 * 4;
+};
+
+TEST_F(HalvedPageTest, APageDrawnAtHalfTheScreensDensityIsHeldAtHalfItsSize) {
+    Scene* scene = Scene::create();
+    scene->addChild(rect(Color4B(0, 0, 0, 255), Rect(0, 0, 480, 800)));
+    scene->addChild(sprite("tile_a", {120, 400}));
+    const Image frame = render(scene);
+    ASSERT_NE(page(), nullptr);
+    EXPECT_TRUE(renderer_->isHalved(page()));
+    EXPECT_EQ(renderer_->textureBytes().resident, kFullBytes / 4 + 2 * 2 * 2);  // and the white
+    EXPECT_TRUE(near(at(frame, {120, 400}), kTile, 1));
+    // Its edges where the page's own would be: 100 design units wide.
+    EXPECT_TRUE(near(at(frame, {70.5f, 400}), kTile, 1));
+    EXPECT_TRUE(near(at(frame, {69.5f, 400}), Color4B(0, 0, 0, 255), 1));
+    keep(frame, "halved-page");
+}
+
+// Tiles that meet (board cells) drawn a little smaller than half: where
+// they meet the halved page must not let the gap around its frames through.
+TEST_F(HalvedPageTest, TilesOfAHalvedPageMeetWithoutASeam) {
+    Scene* scene = Scene::create();
+    scene->addChild(rect(Color4B(0, 0, 0, 255), Rect(0, 0, 480, 800)));
+    scene->addChild(sprite("tile_a", {120, 400}));  // first: halves the page
+    for (int i = 0; i < 4; ++i) {
+        Sprite* s = sprite(i % 2 ? "tile_b" : "tile_a", {0, 0});
+        s->setAnchorPoint({0, 0});
+        s->setScale(0.96f);
+        s->setPosition(20.3f + i * 96.f, 100.6f);
+        scene->addChild(s);
+    }
+    const Image frame = render(scene);
+    ASSERT_TRUE(renderer_->isHalved(page()));
+    int worst = 0;
+    for (int x = 22; x < 400; ++x)
+        for (int y : {110, 150, 190}) {
+            const Color4B c = at(frame, {x + 0.5f, y + 0.5f});
+            worst = std::max(
+                {worst, std::abs(c.r - kTile.r), std::abs(c.g - kTile.g), std::abs(c.b - kTile.b)});
+        }
+    EXPECT_LE(worst, 2);
+    keep(frame, "halved-seams");
+}
+
+TEST_F(HalvedPageTest, AFrameDrawnLargerDrawsFromItsOwnFullSizeCopy) {
+    Scene* scene = Scene::create();
+    scene->addChild(rect(Color4B(0, 0, 0, 255), Rect(0, 0, 480, 800)));
+    scene->addChild(sprite("tile_a", {120, 400}));
+    Sprite* checker = sprite("checker", {0, 0});
+    checker->setAnchorPoint({0, 0});
+    checker->setPosition(300, 300);
+    scene->addChild(checker);
+    Image frame = render(scene);
+    ASSERT_TRUE(renderer_->isHalved(page()));
+    // At half: the checkerboard is its average.
+    EXPECT_TRUE(near(at(frame, {332.5f, 332.5f}), Color4B(128, 128, 128, 255), 2));
+    const GlTextureBytes halved = renderer_->textureBytes();
+    // Twice as large, a screen pixel for each of its pixels: black and white again.
+    checker->setScale(2);
+    harness_.runFrames(1);
+    ASSERT_TRUE(renderer_->readPixels(frame));
+    int dark = 0, light = 0;
+    for (int x = 310; x < 350; ++x) {
+        const Color4B c = at(frame, {x + 0.5f, 340.5f});
+        dark += c.r < 10;
+        light += c.r > 245;
+    }
+    EXPECT_GE(dark, 18);
+    EXPECT_GE(light, 18);
+    EXPECT_TRUE(renderer_->isHalved(page()));
+    // The copy holds the frame and a pixel around it.
+    EXPECT_EQ(renderer_->textureBytes().resident, halved.resident + 130 * 130 * 4);
+    keep(frame, "halved-patch");
+}
+
+TEST_F(HalvedPageTest, AScreenOfAnotherDensityReadsHalvedPagesAgain) {
+    Scene* scene = Scene::create();
+    scene->addChild(sprite("tile_a", {120, 400}));
+    render(scene);
+    ASSERT_TRUE(renderer_->isHalved(page()));
+    // Twice the pixels for the same design area: the page is drawn at a
+    // screen pixel for each of its own, so it goes to GL whole.
+    renderer_->setDrawableSize(960, 1600);
+    harness_.runFrames(1);
+    EXPECT_FALSE(renderer_->isHalved(page()));
+    EXPECT_EQ(renderer_->textureBytes().resident, kFullBytes);
+}
+
+// A white-alpha texture (a glyph page: one byte a pixel) draws as white of
+// that alpha and is held in GL as alpha alone, a byte a pixel.
+TEST_F(GlRendererTest, WhiteAlphaTexturesDrawWhiteOfTheirAlpha) {
+    std::vector<uint8_t> alpha(64 * 64, 128);
+    for (int x = 0; x < 64; ++x) alpha[x] = 255;  // the top row opaque
+    Texture2D* texture = Texture2D::createWhiteWithAlpha("test:white-alpha", 64, 64, alpha);
+    TextureCache::shared().addTexture(texture);
+    Scene* scene = Scene::create();
+    scene->addChild(rect(Color4B(200, 0, 0, 255), Rect(0, 0, 480, 800)));
+    Sprite* s =
+        Sprite::createWithSpriteFrame(SpriteFrame::create("test:white-alpha", Rect(0, 0, 64, 64)));
+    s->setScale(2);
+    s->setPosition(240, 400);
+    scene->addChild(s);
+    // Drawn next, a picture of four channels is its own colour again.
+    scene->addChild(sprite(sc::kPanelFrame, {100, 100}));
+    const GlTextureBytes before = renderer_->textureBytes();
+    const Image frame = render(scene);
+    EXPECT_TRUE(near(at(frame, {240, 400}), Color4B(227, 128, 128, 255), 2));
+    EXPECT_TRUE(near(at(frame, {240, 463}), Color4B(255, 255, 255, 255), 2));
+    EXPECT_TRUE(near(at(frame, {100, 100}), Color4B(200, 200, 200, 255)));
+    // And the white texture of the layer (grey, two bytes a pixel) and the panel's page.
+    EXPECT_EQ(renderer_->textureBytes().resident - before.resident,
+              64u * 64 + 2 * 2 * 2 + 128 * 128 * 4);
+    EXPECT_EQ(texture->getPixels().size(), 64u * 64);  // kept, a byte a pixel
+}
+
+// A picture too large to be decoded whole goes to GL in bands: the frame
+// shows its pixels exactly.
+TEST_F(PictureRendererTest, LargePicturesUploadInBandsPixelForPixel) {
+    Image picture;
+    picture.width = 400;
+    picture.height = 300;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            picture.rgba.insert(picture.rgba.end(), {static_cast<uint8_t>(x * 255 / 399),
+                                                     static_cast<uint8_t>(y * 255 / 299),
+                                                     static_cast<uint8_t>((x ^ y) & 0xFF), 255});
+    ASSERT_TRUE(picture.savePng(folder_ / "large.png"));
+    Scene* scene = Scene::create();
+    Sprite* s = Sprite::create("large.png");
+    s->setAnchorPoint({0, 0});
+    s->setPosition(40, 250);
+    scene->addChild(s);
+    const Image frame = render(scene);
+    EXPECT_FALSE(renderer_->isHalved(cached("large.png")));
+    EXPECT_TRUE(cached("large.png")->getPixels().empty());  // never held decoded
+    int worst = 0;
+    for (int y = 0; y < 300; y += 7)
+        for (int x = 0; x < 400; x += 3) {
+            const uint8_t* want = picture.at(x, y);
+            const uint8_t* got = frame.at(40 + x, 800 - 250 - 300 + y);
+            for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(want[c] - got[c]));
+        }
+    EXPECT_LE(worst, 1);
+}
+
+// Programs linked once are kept in the cache file and loaded from it by the
+// next renderer; a cache that is not one is compiled over.
+TEST_F(GlRendererTest, ProgramCacheKeepsLinkedProgramsForTheNextRenderer) {
+    Director::getInstance().setRenderer(nullptr);
+    renderer_ = nullptr;
+    const std::string cache = folder_ / "cache/gl-programs.bin";
+    GlRendererOptions options;
+    options.programCache = cache;
+    {
+        GlRenderer first(options);
+        ASSERT_TRUE(first.isReady());
+        EXPECT_FALSE(first.programsFromCache());
+        ASSERT_TRUE(std::filesystem::exists(cache));
+    }
+    {
+        GlRenderer second(options);
+        ASSERT_TRUE(second.isReady());
+        EXPECT_TRUE(second.programsFromCache());
+    }
+    std::ofstream(cache, std::ios::trunc) << "sweetfall-gl-programs 1\nsomething else\n";
+    auto third = std::make_unique<GlRenderer>(options);
+    ASSERT_TRUE(third->isReady());
+    EXPECT_FALSE(third->programsFromCache());
+    renderer_ = third.get();
+    Director::getInstance().setRenderer(std::move(third));
+    {
+        GlRenderer fourth(options);  // the rewritten cache loads
+        EXPECT_TRUE(fourth.programsFromCache());
+    }
+    // The renderer above was made before `fourth` took the textures' epoch:
+    // a renderer made last draws.
+    Director::getInstance().setRenderer(nullptr);
+    auto drawing = std::make_unique<GlRenderer>(options);
+    ASSERT_TRUE(drawing->programsFromCache());
+    renderer_ = drawing.get();
+    Director::getInstance().setRenderer(std::move(drawing));
+    // A clip with an alpha threshold: its program is loaded from the cache
+    // when first drawn. The stencil's left half is faint (alpha 64), its
+    // right half solid; content shows only over the solid half.
+    std::vector<uint8_t> stencilPixels;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            stencilPixels.insert(stencilPixels.end(), {255, 255, 255, uint8_t(x < 16 ? 64 : 255)});
+    TextureCache::shared().addTexture(
+        Texture2D::createWithPixels("test:stencil", 32, 32, stencilPixels));
+    Sprite* stencil =
+        Sprite::createWithSpriteFrame(SpriteFrame::create("test:stencil", Rect(0, 0, 32, 32)));
+    stencil->setScale(4);
+    stencil->setPosition(240, 600);
+    ClippingNode* clip = ClippingNode::create(stencil);
+    clip->setAlphaThreshold(0.5f);
+    clip->addChild(rect(Color4B(255, 0, 0, 255), Rect(0, 0, 480, 800)));
+    Scene* scene = Scene::create();
+    scene->addChild(rect(Color4B(0, 200, 0, 255), Rect(0, 0, 480, 800)));
+    scene->addChild(sprite(sc::kPanelFrame, {240, 400}));
+    scene->addChild(clip);
+    const Image frame = render(scene);
+    EXPECT_TRUE(near(at(frame, {10, 10}), Color4B(0, 200, 0, 255)));
+    EXPECT_TRUE(near(at(frame, {240, 400}), Color4B(200, 200, 200, 255)));
+    EXPECT_TRUE(near(at(frame, {270, 600}), Color4B(255, 0, 0, 255), 1));  // over the solid half
+    EXPECT_TRUE(near(at(frame, {210, 600}), Color4B(0, 200, 0, 255), 1));  // the faint half
+    EXPECT_TRUE(near(at(frame, {240, 700}), Color4B(0, 200, 0, 255), 1));  // outside
+    keep(frame, "program-cache-threshold");
 }
 
 }  // namespace

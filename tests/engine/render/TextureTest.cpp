@@ -24,6 +24,8 @@ TEST(TextureTest, DecodesPngWithPremultipliedAlpha) {
     ASSERT_TRUE(t->load());
     EXPECT_EQ(t->getPixelsWide(), 3);
     EXPECT_EQ(t->getPixelsHigh(), 2);
+    EXPECT_TRUE(t->getPixels().empty());  // load() reads the size only
+    ASSERT_TRUE(t->ensurePixels());
     const auto& p = t->getPixels();
     ASSERT_EQ(p.size(), 3u * 2 * 4);
     EXPECT_EQ(p[0], (200 * 128 + 127) / 255);
@@ -39,6 +41,7 @@ TEST(TextureTest, DecodesJpeg) {
     Texture2D* t = TextureCache::shared().addImage("b.jpg");
     ASSERT_TRUE(t->load());
     EXPECT_EQ(t->getPixelSize(), Size(16, 8));
+    ASSERT_TRUE(t->ensurePixels());
     EXPECT_GT(t->getPixels()[0], 230);
     EXPECT_LT(t->getPixels()[1], 25);
     EXPECT_EQ(t->getPixels()[3], 255);

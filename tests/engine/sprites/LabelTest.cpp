@@ -176,16 +176,17 @@ TEST(TrueTypeLabelTest, RasterisesGlyphsOntoAPageAndMeasuresInDesignUnits) {
     Texture2D* page = font->getPage(0);
     ASSERT_NE(page, nullptr);
     const Rect r = label->getGlyphQuads()[0].texRect;
+    // The page keeps one byte a pixel: white glyphs, their coverage.
+    ASSERT_EQ(page->getPixelFormat(), PixelFormat::WhiteAlpha);
     const auto& px = page->getPixels();
+    ASSERT_EQ(px.size(), static_cast<size_t>(TrueTypeFont::kPageSide) * TrueTypeFont::kPageSide);
     unsigned ink = 0;
     for (int y = static_cast<int>(r.minY()); y < r.maxY(); ++y)
         for (int x = static_cast<int>(r.minX()); x < r.maxX(); ++x)
-            ink += px[(static_cast<size_t>(y) * TrueTypeFont::kPageSide + x) * 4 + 3] > 128;
+            ink += px[static_cast<size_t>(y) * TrueTypeFont::kPageSide + x] > 128;
     EXPECT_GT(ink, r.size.width * r.size.height / 5);
-    EXPECT_EQ(px[(static_cast<size_t>(TrueTypeFont::kPageSide - 1) * TrueTypeFont::kPageSide +
-                  TrueTypeFont::kPageSide - 1) *
-                     4 +
-                 3],
+    EXPECT_EQ(px[static_cast<size_t>(TrueTypeFont::kPageSide - 1) * TrueTypeFont::kPageSide +
+                 TrueTypeFont::kPageSide - 1],
               0);
     // Same file and size: the same font, so labels share pages.
     EXPECT_EQ(Label::createWithTTF("x", render_test::kDejaVu, 24)->getFont(), font);
