@@ -360,9 +360,11 @@ public:
     // The per-move mechanics.
     void processWithConveyor() {}
     void processWithGhost() {}
-    void processWithScoop() {}
-    // A time bomb ran out. Until its losing animation exists the animation's
-    // outcome comes at once: the level has ended and the board waits again.
+    // Every scoop holding a full charge shoots (BoardScoops.cpp).
+    void processWithScoop();
+    // A time bomb ran out: it pulses and blows up; then the level has ended
+    // and the board waits again, so the end test finds the play lost
+    // (BoardTimeBombs.cpp).
     void showFailedAnimByTimeBomb(CandySprite* bomb);
     // Bonus time and idle hints.
     void startBonusTime() {}

@@ -3,6 +3,7 @@
 #include "engine/sprites/ClippingNode.h"
 #include "game/board/Board.h"
 #include "game/board/Cell.h"
+#include "game/level/Level.h"
 #include "game/pieces/CandySprite.h"
 
 #include <cmath>
@@ -118,7 +119,10 @@ std::vector<std::string> BoardInvariants::check(const Board& board) {
                 problems.push_back("the piece at " + at(r, c) + " is drawn away from its cell");
             if (piece->getParent() != board.candyLayer)
                 problems.push_back("the piece at " + at(r, c) + " is not on the piece layer");
-            if (!piece->isVisible()) problems.push_back("the piece at " + at(r, c) + " is hidden");
+            // A time bomb that ran out is hidden by its blast, which ends the play.
+            const bool blown = isTimebombId(piece->type) && board.level && board.level->ended;
+            if (!piece->isVisible() && !blown)
+                problems.push_back("the piece at " + at(r, c) + " is hidden");
         }
     }
     if (board.fliesInFlight != 0)

@@ -301,7 +301,9 @@ void Board::frameStep(float dt) {
         playEnding();
         return;
     }
-    waitingForMove = true;
+    // A losing animation (phase 5 until it ends) takes no move, nor does a
+    // board that a scoop's shot has just set merging.
+    waitingForMove = phase != kPhaseOver && isSettled();
     quiet_.hints = true;
 
     if (idleTime > kHintCheckTime && !hintChecked) {
@@ -500,11 +502,6 @@ void Board::prepareTurn() {
     chocolateHit = false;
     processWithConveyor();
     moveMade = false;
-}
-
-void Board::showFailedAnimByTimeBomb(CandySprite*) {
-    if (level) level->ended = true;
-    phase = kPhaseWaiting;
 }
 
 // ---- the end of the level ----

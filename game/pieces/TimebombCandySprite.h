@@ -13,6 +13,8 @@ public:
     engine::Label* timeLabel = nullptr;
     int timeLeft = 0;
 
+    // The bomb's layout: the colour's clock in "sprite", the count in "lbl".
+    void updateImage(bool withBackground) override;
     virtual void setTime(int moves);
     // One move passes; false when the time is up.
     virtual bool decTime();

@@ -293,3 +293,43 @@ TEST(LabCheckTest, EveryMalformedLevelIsOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LabCheckTest, GoalsOfEggsScoopsAndTimeBombs) {
+    const char* plain = "? ? ? ?\n? ? ? ?\n? ? ? ?\n";
+    struct Bad {
+        std::string entry;
+        const char* says;
+    };
+    const Bad bad[] = {
+        {entry("? Rs ? ?\n? ? ? ?\n? ? ? ?\n", ScoopRed, 1), "a scoop never leaves the board"},
+        // No run of four, no L or T, no 2 x 2 block: the egg hatches, never dies.
+        {entry("? Re ?\n# ? #\n", EggRed, 1), "no room to make"},
+        {entry(plain, EggRed, 1), "places no egg of its colour"},
+        {entry(plain, TimebombBlue, 1), "places no time bomb of its colour"},
+        {entry("? Rt:v5 ? ?\n? ? ? ?\n? ? ? ?\n", TimebombRed, 2),
+         "asks for 2 but the board holds only 1"},
+    };
+    std::vector<std::string> entries = {entry(plain, NormalRed, 5)};
+    for (const Bad& b : bad) entries.push_back(b.entry);
+    // An egg in a group that merges dies as an egg; a matched time bomb
+    // counts; green comes only from the green scoop's shots.
+    entries.push_back(entry("? Re ? ?\n? ? ? ?\n? ? ? ?\n", EggRed, 1));
+    entries.push_back(entry("? Rt:v5 ? ?\n? ? ? ?\n? ? ? ?\n", TimebombRed, 1));
+    entries.push_back(entry("R Y B R\nY B R Gs\nB R Y B\n", NormalGreen, 4, 7));
+    CatalogueFile cat(entries);
+
+    const LabRun r = run(checkCommand, {"--levels", cat.path()});
+    EXPECT_EQ(r.status, 1);
+    const std::vector<std::string> lines = errorLines(r.err);
+    ASSERT_EQ(lines.size(), std::size(bad)) << r.err;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(bad[i].says);
+        EXPECT_NE(lines[i].find("level " + std::to_string(i + 2) + " in"), std::string::npos)
+            << lines[i];
+        EXPECT_NE(lines[i].find(bad[i].says), std::string::npos) << lines[i];
+    }
+}
+
+}  // namespace

@@ -87,6 +87,25 @@ void surveyShapes(Level& level, Supply& s) {
     }
 }
 
+// An egg hatches into a new piece and a scoop never leaves the board: as
+// themselves they die only in the ways eggsAndScoops names.
+bool hatchesOrShoots(int id) {
+    return inRange(id, EggRed, EggOrange) || inRange(id, ScoopRed, ScoopOrange);
+}
+
+// Eggs hatch into the mask's colours; an egg that slides into a new special
+// piece dies as an egg. A scoop's shot recolours plain pieces to its colour.
+void eggsAndScoops(const Level& level, Supply& s) {
+    const bool merges = s.run4 || s.crossing || s.square;
+    for (int id = EggRed; id <= EggOrange; ++id) {
+        if (!s.placed[id]) continue;
+        s.colourBits |= level.allowedColorBits();
+        if (merges) s.dies[id] = true;
+    }
+    for (int id = ScoopRed; id <= ScoopOrange; ++id)
+        if (s.placed[id] && s.colourBits != 0) s.colourBits |= 1 << (colorOf(id) - 1);
+}
+
 Supply survey(Level& level) {
     Supply s;
     surveyShapes(level, s);
@@ -115,12 +134,13 @@ Supply survey(Level& level) {
             if (id <= 0 || id == kNoPieceCode || id >= kIdLimit) continue;
             s.placed[id] = true;
             if (isMatchableId(id) && colorOf(id) != 0) s.colourBits |= 1 << (colorOf(id) - 1);
-            if (id != 20) s.dies[id] = true;
+            if (id != 20 && !hatchesOrShoots(id)) s.dies[id] = true;
             if (id == Chocolate2) s.dies[Chocolate1] = true;  // its last layer
             if (inRange(id, 140, 151)) s.cake = true;
         }
     }
     if (s.spawner || randomPiece) s.colourBits |= level.allowedColorBits();
+    eggsAndScoops(level, s);
     for (int k = 1; k <= kColours; ++k) {
         if ((s.colourBits & (1 << (k - 1))) == 0) continue;
         s.dies[k] = true;
@@ -256,7 +276,8 @@ int placedSupply(int goal, Level& level) {
         goal == Chocolate1 || (isMoveStoneId(goal) && isMoveStoneId(level.candySource));
     const bool finite = inRange(goal, Stone1, Stone5) || inRange(goal, HardStone1, HardStone4) ||
                         isMoveStoneId(goal) || goal == StoneOil ||
-                        inRange(goal, Chocolate1, Chocolate2) || inRange(goal, Jelly1, MoveOil2);
+                        inRange(goal, Chocolate1, Chocolate2) || inRange(goal, Jelly1, MoveOil2) ||
+                        isTimebombId(goal) || inRange(goal, EggRed, EggOrange);
     if (!finite || growing) return -1;
     auto counts = [goal](int builtAs, int lastLayer) {
         return builtAs > 0 &&
@@ -273,6 +294,7 @@ int placedSupply(int goal, Level& level) {
             if (isMoveStoneId(id)) n += counts(id, MoveStone1);
             if (id == StoneOil) n += counts(id, StoneOil);
             if (inRange(id, Chocolate1, Chocolate2)) n += counts(id, Chocolate1);
+            if (isTimebombId(id) || inRange(id, EggRed, EggOrange)) n += counts(id, id);
             n += counts(layeredId(cell->jellyLayers, Jelly1), Jelly1);
             n += counts(layeredId(cell->lockLayers, Lock1), Lock1);
             n += counts(layeredId(cell->oilLayers, Oil1), Oil1);
@@ -338,6 +360,29 @@ std::string whyUnreachable(int goal, const Supply& s, const Level& level) {
             return "its board has no foot cloth";
         case MagicPotFly:
             return "the level places no magic pot";
+        case ScoopRed:
+        case ScoopYellow:
+        case ScoopBlue:
+        case ScoopGreen:
+        case ScoopPurple:
+        case ScoopOrange:
+            return "a scoop never leaves the board: hits only charge it";
+        case EggRed:
+        case EggYellow:
+        case EggBlue:
+        case EggGreen:
+        case EggPurple:
+        case EggOrange:
+            return s.placed[goal] ? "an egg hatches when hit and counts only when it slides into "
+                                    "a new special piece, which its board has no room to make"
+                                  : "the level places no egg of its colour";
+        case TimebombRed:
+        case TimebombYellow:
+        case TimebombBlue:
+        case TimebombGreen:
+        case TimebombPurple:
+        case TimebombOrange:
+            return "the level places no time bomb of its colour";
         default:
             break;
     }

@@ -12,6 +12,7 @@
 #include "game/board/TextBoard.h"
 #include "game/hud/TargetBar.h"
 #include "game/level/Level.h"
+#include "game/pieces/TimebombCandySprite.h"
 #include "game/progress/GameData.h"
 #include "game/ui/GameLoseDialog.h"
 #include "game/ui/GameWinDialog.h"
@@ -212,6 +213,52 @@ TEST(EndToEndTest, ACoinContinueGivesFiveMovesAndTheSecondOfferEndsInTheMap) {
     ASSERT_NE(stage.waitFor<OpenLevelDialog>(), nullptr);
     EXPECT_EQ(stage.game(), nullptr);
     EXPECT_TRUE(GameState::_isLevelScene);
+}
+
+}  // namespace
+}  // namespace game_test
+
+namespace game_test {
+namespace {
+
+// Level 1 holds a purple time bomb with one move on a board of four other
+// colours, so no match can clear it: the first move loses the level.
+std::string timeBombCatalogue() {
+    BoardCodes codes;
+    TextBoard::parse(
+        "? ? ? ? ? ?\n? ? ? ? ? ?\n? ? Pt:v1 ? ? ?\n? ? ? ? ? ?\n? ? ? ? ? ?\n", codes);
+    TextBoardOptions options;
+    options.moveCount = 20;
+    options.colorMask = 15;
+    options.targets[0] = {kRed, 99};
+    return TextBoard::catalogueJson({TextBoard::levelJson(codes, options)});
+}
+
+TEST(EndToEndTest, ATimeBombThatRunsOutLosesTheLevelWithoutAContinueOffer) {
+    AppStageOptions options;
+    options.catalogue = timeBombCatalogue();
+    AppStage stage(options);
+    std::srand(kSeed);
+    ASSERT_TRUE(stage.start());
+    ASSERT_TRUE(stage.pressPlay());
+    GamePlayScene* game = stage.game();
+    auto* bomb = dynamic_cast<TimebombCandySprite*>(game->board->pieceAt(2, 2));
+    ASSERT_NE(bomb, nullptr);
+    EXPECT_EQ(bomb->timeLeft, 1);
+
+    ASSERT_TRUE(stage.playOneMove(kRed));
+    EXPECT_EQ(bomb->timeLeft, 0);
+    EXPECT_EQ(game->board->result, PlayResult::Lost);
+    EXPECT_TRUE(game->level->ended);
+    EXPECT_EQ(game->targetBar->moves, 19);  // lost with moves to spare
+    GameLoseDialog* lose = stage.waitFor<GameLoseDialog>();
+    ASSERT_NE(lose, nullptr);
+    EXPECT_EQ(stage.dialog<OutOfMoveDialog>(), nullptr);
+    EXPECT_EQ(game->level->continueOffers, 0);
+    stage.tap(lose->retryButton);
+    OpenLevelDialog* again = stage.waitFor<OpenLevelDialog>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->levelNumber, 1);
 }
 
 }  // namespace

@@ -90,20 +90,24 @@ TEST_P(BlockerLayerTest, EachHitTakesOneLayerShowsTheNextAndScoresFifty) {
     for (size_t hit = 0; hit < c.ids.size(); ++hit) {
         SCOPED_TRACE("hit " + std::to_string(hit + 1));
         ASSERT_EQ(b->type, c.ids[hit]);
-        if (b->type != Chocolate1)  // a placed one-layer chocolate grows in (below)
+        if (b->type != Chocolate1) {  // a placed one-layer chocolate grows in (below)
             EXPECT_EQ(b->getPictureName(), candyPictureOf(b->type));
+        }
         const int before = score();
         // A strike: the router hands it to the lock or oil, the cover or the
         // piece. Jelly lies under its piece and is struck through the cell.
-        if (home->jellyLayers > 0)
+        if (home->jellyLayers > 0) {
             EXPECT_TRUE(home->onCandyExplosion(BySpecial));
-        else
+        } else {
             board()->explodeCandy(c.overlay || c.onCover ? held : b, BySpecial, false);
+        }
         play_->frames(1);
         EXPECT_EQ(score() - before, 50);
         const bool last = hit + 1 == c.ids.size();
         EXPECT_EQ(gone(b), last);
-        if (!last) EXPECT_EQ(blocker(), b);
+        if (!last) {
+            EXPECT_EQ(blocker(), b);
+        }
     }
     // The last layer took the blocker with it; what it kept stays where it was.
     if (c.overlay) {
