@@ -21,12 +21,12 @@
 
 namespace {
 
-// 40 levels × 30 plays, 25 of them on the fast clock (a thousand in all),
-// each played twice: once as the reference (every frame, every frame step
-// in full).
-constexpr int kLevels = 40;
-constexpr int kPlaysPerLevel = 30;
-constexpr int kWindowPlays = 5;
+// 60 levels × 19 plays, 17 of them on the fast clock (a thousand in all)
+// and 2 on the window's clock, each played twice: once as the reference
+// (every frame, every frame step in full).
+constexpr int kLevels = 60;
+constexpr int kPlaysPerLevel = 19;
+constexpr int kWindowPlays = 2;
 constexpr unsigned kRunSeed = 1;
 
 std::string shippedCatalogue() {
