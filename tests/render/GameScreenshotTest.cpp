@@ -1,8 +1,9 @@
 // The game's own screens drawn by the GL renderer from the baked asset tree:
-// the pre-level dialog the app starts with, the game scene with its HUD, and
-// the win dialog. Each frame is checked for its main parts where the scene
-// puts them. With SWEETFALL_SCREENSHOT_DIR set the three frames are written
-// there as PNG (the pictures in docs/images come from such a run).
+// the pre-level dialog the app starts with, the game scene with its HUD, the
+// win dialog, and the lose dialog of a level lost to a time bomb. Each frame
+// is checked for its main parts where the scene puts them. With
+// SWEETFALL_SCREENSHOT_DIR set the frames are written there as PNG (the
+// pictures in docs/images come from such a run).
 #include "render/GlTestSupport.h"
 
 #include "desktop/DesktopApp.h"
@@ -13,17 +14,21 @@
 #include "game/app/GameState.h"
 #include "game/app/ScriptedMoves.h"
 #include "game/board/Board.h"
+#include "game/board/TextBoard.h"
 #include "game/hud/TargetBar.h"
 #include "game/level/LevelManager.h"
 #include "game/pieces/CandyAndTargetID.h"
 #include "game/pieces/CandySprite.h"
 #include "game/pieces/SpawnManager.h"
 #include "game/progress/GameData.h"
+#include "game/ui/GameLoseDialog.h"
 #include "game/ui/GameWinDialog.h"
 #include "game/ui/OpenLevelDialog.h"
 #include "game/ui/ScaledLayer.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -34,7 +39,13 @@ constexpr unsigned kSeed = 7;
 
 class GameScreenshotTest : public gl_test::GlFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override { start(catalogue()); }
+    // The level catalogue the game reads: the baked tree's, or one of a test's.
+    virtual std::string catalogue() const { return ""; }
+
+    // The baked tree, or with `catalogue` a tree of links to it whose level
+    // catalogue is that one.
+    void start(const std::string& catalogue) {
         ASSERT_TRUE(data_.ok());
         Files::shared().reset();
         SpriteFrameCache::shared().removeAll();
@@ -43,6 +54,19 @@ protected:
         desktop::LaunchOptions options;
         options.dataDir = data_.path();
         desktop::configureFiles(options);
+        if (!catalogue.empty()) {
+            namespace fs = std::filesystem;
+            const fs::path baked = Files::shared().assetRoot(),
+                           root = fs::path(data_.path()) / "assets";
+            fs::create_directories(root / "level");
+            for (const fs::directory_entry& entry : fs::directory_iterator(baked))
+                if (entry.path().filename() != "level")
+                    fs::create_directory_symlink(entry.path(), root / entry.path().filename());
+            std::ofstream(root / "level" / "levels.json") << catalogue;
+            options.assetDir = root.string();
+            Files::shared().reset();
+            desktop::configureFiles(options);
+        }
         ASSERT_TRUE(Files::shared().exists("level/levels.json"))
             << "no baked asset tree at '" << Files::shared().assetRoot() << "'";
         GameData::destroyInstance();
@@ -208,6 +232,68 @@ TEST_F(GameScreenshotTest, PreLevelDialogGameSceneAndWinDialog) {
     harness_.tap(centreOf(win->closeButton));
     ASSERT_TRUE(runUntil([] { return !GamePlayScene::getInstance(); }, 3));
     EXPECT_EQ(TextureCache::shared().getTextureForKey(GamePlayScene::kBackgroundFile), nullptr);
+}
+
+// Level 1 holds a purple time bomb with one move on a board of four other
+// colours, so no match can clear it: the first move loses the level.
+std::string timeBombCatalogue() {
+    BoardCodes codes;
+    TextBoard::parse("? ? ? ? ? ?\n? ? ? ? ? ?\n? ? Pt:v1 ? ? ?\n? ? ? ? ? ?\n? ? ? ? ? ?\n",
+                     codes);
+    TextBoardOptions options;
+    options.moveCount = 20;
+    options.colorMask = 15;
+    options.targets[0] = {1, 99};
+    return TextBoard::catalogueJson({TextBoard::levelJson(codes, options)});
+}
+
+class TimeBombScreenshotTest : public GameScreenshotTest {
+protected:
+    std::string catalogue() const override { return timeBombCatalogue(); }
+};
+
+TEST_F(TimeBombScreenshotTest, ALevelLostToATimeBombShowsTheLoseDialog) {
+    std::srand(kSeed);
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    ASSERT_TRUE(runUntil(
+        [] {
+            return OpenLevelDialog::_instance &&
+                   OpenLevelDialog::_instance->getNumberOfRunningActions() == 0;
+        },
+        5));
+    harness_.tap(centreOf(OpenLevelDialog::_instance->playButton));
+    ASSERT_TRUE(runUntil(
+        [] {
+            const GamePlayScene* g = GamePlayScene::getInstance();
+            return g && !Director::getInstance().isInTransition() && g->board->waitingForMove;
+        },
+        8));
+    GamePlayScene* game = GamePlayScene::getInstance();
+    Board* board = game->board;
+    ASSERT_EQ(board->pieceAt(2, 2)->type, TimebombPurple);
+    harness_.runFrames(2);
+    frame("time-bomb-board");
+    game_test::ScriptedSwap swap;
+    ASSERT_TRUE(game_test::chooseSwap(*board, 1, swap));
+    harness_.touchBegan(swap.from);
+    harness_.touchMoved(swap.to);
+    harness_.touchEnded(swap.to);
+    GameLoseDialog* lose = nullptr;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            for (Node* child : game->getChildren())
+                if ((lose = dynamic_cast<GameLoseDialog*>(child))) return true;
+            return false;
+        },
+        15));
+    EXPECT_EQ(board->result, PlayResult::Lost);
+    EXPECT_EQ(game->targetBar->moves, 19);  // lost to the bomb, not out of moves
+    harness_.runFrames(90);
+    const Image lost = frame("lose-time-bomb");
+    EXPECT_TRUE(is(greenish, "green (retry)", at(lost, centreOf(lose->retryButton))));
+    EXPECT_TRUE(is(reddish, "red (close)", at(lost, centreOf(lose->closeButton) + Vec2(12, 0))));
+    keep(lost, "lose-time-bomb-failed");
 }
 
 }  // namespace
