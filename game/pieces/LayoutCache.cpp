@@ -68,4 +68,9 @@ bool usable(const std::string& path) {
     return descOf(path) != nullptr;
 }
 
+void clear() {
+    cache().byFullPath.clear();
+    cache().reported.clear();
+}
+
 }  // namespace layout_cache
