@@ -35,7 +35,26 @@ void showPicture(Node* node, const std::string& picture) {
 
 }  // namespace
 
-Timeline::Timeline(std::shared_ptr<const TimelineData> data) : data_(std::move(data)) {}
+std::shared_ptr<const Timeline::TrackSteps> Timeline::splitTracks(const TimelineData& data) {
+    auto split = std::make_shared<TrackSteps>();
+    const std::vector<TimelineTrack>& tracks = data.tracks;
+    split->steps.reserve(tracks.size());
+    split->firstOfPath.reserve(tracks.size());
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        size_t first = 0;
+        while (tracks[first].nodePath != tracks[i].nodePath) ++first;
+        split->firstOfPath.push_back(first);
+        split->steps.push_back(first == i ? splitNodePath(tracks[i].nodePath)
+                                          : std::vector<std::string>{});
+    }
+    return split;
+}
+
+Timeline::Timeline(std::shared_ptr<const TimelineData> data)
+    : data_(std::move(data)), steps_(splitTracks(*data_)) {}
+
+Timeline::Timeline(std::shared_ptr<const TimelineData> data, std::shared_ptr<const TrackSteps> steps)
+    : data_(std::move(data)), steps_(std::move(steps)) {}
 
 Timeline* Timeline::create() {
     return create(TimelineData{});
@@ -48,7 +67,7 @@ Timeline* Timeline::create(TimelineData data) {
 }
 
 Timeline* Timeline::clone() const {
-    auto* timeline = new Timeline(data_);
+    auto* timeline = new Timeline(data_, steps_);
     timeline->setTag(getTag());
     timeline->autorelease();
     return timeline;
@@ -278,7 +297,8 @@ void Timeline::resolveTracks() {
     bound_.assign(data_->tracks.size(), Bound{});
     boundFor_ = target_;
     for (size_t i = 0; i < data_->tracks.size(); ++i) {
-        Node* node = findNodeByPath(target_, data_->tracks[i].nodePath);
+        const size_t first = steps_->firstOfPath[i];
+        Node* node = first == i ? findNodeBySteps(target_, steps_->steps[i]) : bound_[first].node;
         bound_[i].node = node;
         if (node && node != target_) bound_[i].hold = node;
     }

@@ -128,6 +128,17 @@ protected:
     explicit Timeline(std::shared_ptr<const TimelineData> data);
 
 private:
+    // Per track, its node path split into steps and the first track of the
+    // same path (the track itself when none comes before it): a node's
+    // tracks find it once.
+    struct TrackSteps {
+        std::vector<std::vector<std::string>> steps;
+        std::vector<size_t> firstOfPath;
+    };
+    Timeline(std::shared_ptr<const TimelineData> data, std::shared_ptr<const TrackSteps> steps);
+    static std::shared_ptr<const TrackSteps> splitTracks(const TimelineData& data);
+
+private:
     struct Bound {
         Node* node = nullptr;
         RefPtr<Node> hold;  // below the target; the target itself is never held
@@ -149,6 +160,9 @@ private:
     void startPlay(int start, int end, bool loop, const std::string& name);
 
     std::shared_ptr<const TimelineData> data_;
+    // Split once and shared by the clones: an effect shown again finds its
+    // nodes anew every time it starts on its root.
+    std::shared_ptr<const TrackSteps> steps_;
     std::vector<Bound> bound_;  // per track; node null when the path finds nothing
     Node* boundFor_ = nullptr;  // the target they were found below (not retained)
 

@@ -86,8 +86,11 @@ void EffectNode::showEffect(bool loop) {
     if (engine::Director::getInstance().isFastForward()) return;
     if (particle) particle->resume();
     if (!content || !timeline) return;
-    // Taken off the board, the content lost its actions; the timeline starts again.
+    // Taken off the board, the content lost its actions; the timeline starts
+    // again. Set to its first frame before it is put on the content, it shows
+    // that frame once, as it arrives, instead of the last play's end and then
+    // the first frame.
     content->stopAllActions();
-    content->runAction(timeline.get());
     timeline->gotoFrameAndPlay(0, loop);
+    content->runAction(timeline.get());
 }
