@@ -204,15 +204,21 @@ void Timeline::fireEndCallbacks() {
 
 // ---- action ----
 
+void Timeline::setKeepsNodesWhenStopped(bool keep) {
+    keepsNodes_ = keep;
+}
+
 void Timeline::startWithTarget(Node* target) {
     Action::startWithTarget(target);
-    boundFor_ = nullptr;
+    if (!keepsNodes_ || boundFor_ != target || !foundBelow(target)) boundFor_ = nullptr;
     if (positioned_) applyFrame(current_, true);
 }
 
 void Timeline::stop() {
-    bound_.clear();
-    boundFor_ = nullptr;
+    if (!keepsNodes_) {
+        bound_.clear();
+        boundFor_ = nullptr;
+    }
     Action::stop();
 }
 
@@ -302,6 +308,15 @@ void Timeline::resolveTracks() {
         bound_[i].node = node;
         if (node && node != target_) bound_[i].hold = node;
     }
+}
+
+bool Timeline::foundBelow(const Node* target) const {
+    for (const Bound& bound : bound_) {
+        const Node* node = bound.node;
+        while (node && node != target) node = node->getParent();
+        if (bound.node && !node) return false;
+    }
+    return true;
 }
 
 void Timeline::applyFrame(int frame, bool force) {

@@ -116,6 +116,13 @@ public:
     // its own timeline under the node's tag); null when there is none.
     static Timeline* attachedTo(const Node* node);
 
+    // For a timeline started again and again on one node whose tree keeps its
+    // names (a pooled effect): the nodes its tracks name are kept while it is
+    // stopped and taken again at the next start on that node when each is
+    // still below it, instead of being looked up by their paths at every
+    // start. Off by default.
+    void setKeepsNodesWhenStopped(bool keep);
+
     // ---- action ----
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -147,6 +154,9 @@ private:
     };
 
     void resolveTracks();
+    // Whether every node found is still below `target` (a node freed and
+    // another made at its address leaves the found ones without a parent).
+    bool foundBelow(const Node* target) const;
     // `force` sets every track; otherwise a track is set while its frame lies
     // between two keys or when it reaches another key, so a value the game
     // sets outside a track's keys stays.
@@ -165,6 +175,7 @@ private:
     std::shared_ptr<const TrackSteps> steps_;
     std::vector<Bound> bound_;  // per track; node null when the path finds nothing
     Node* boundFor_ = nullptr;  // the target they were found below (not retained)
+    bool keepsNodes_ = false;
 
     int start_ = 0, end_ = 0, current_ = 0;
     bool loop_ = false;

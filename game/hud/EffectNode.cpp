@@ -76,6 +76,8 @@ void EffectNode::initWithKind(int effectKind) {
     engine::Layout layout = layout_cache::build(file);
     content = layout.root.get();
     timeline = layout.timeline;
+    // Shown again and again from its pool on the same content.
+    timeline->setKeepsNodesWhenStopped(true);
     addChild(content);
     particle = content->findDescendantByName(kParticleChild);
     // The emitter waits for the effect to be shown.
