@@ -8,11 +8,14 @@
 // board waits for the next move, cascades included.
 //
 // "worst_frame_us" (the goal is under 500) is the slowest frame of all 20
-// plays, the first one included: what a player's first such combination
-// after launching the game costs is in it. Also reported: the slowest frame
-// of the first play alone ("first_play_worst_us"), the slowest frame in
-// which the pair went off ("combo_frame_us"), the mean frame, and the worst
-// frame's ratio to an empty frame measured in the same run ("x_empty_frame").
+// plays by the wall clock, the first play included: what a player's first
+// such combination after launching the game costs is in it. On a shared
+// machine a frame may also lose a whole time slice to other programs, so
+// "worst_cpu_us" gives the same worst frame by the time the thread itself
+// ran (its CPU clock). Also reported: the slowest frame of the first play
+// alone ("first_play_worst_us"), the slowest frame in which the pair went
+// off ("combo_frame_us"), the mean frame, and the worst frame's ratio to an
+// empty frame measured in the same run ("x_empty_frame").
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -34,6 +37,8 @@
 #include "game/pieces/SpawnManager.h"
 
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -113,6 +118,13 @@ void launchGame() {
     SoundManager::preloadSounds();
 }
 
+// The time this thread has run, in nanoseconds.
+double threadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
 double emptyFrameNs() {
     engine::HeadlessHarness harness;
     engine::Director::getInstance().runWithScene(engine::Scene::create());
@@ -172,7 +184,7 @@ void BM_ComboWorstFrame(benchmark::State& state) {
     const double empty = emptyFrameNs();
     engine::Log::setMinLevel(engine::LogLevel::Error);
     launchGame();
-    double worst = 0, firstWorst = 0, comboFrame = 0, sum = 0;
+    double worst = 0, worstCpu = 0, firstWorst = 0, comboFrame = 0, sum = 0;
     long frames = 0, plays = 0;
     unsigned seed = 1;
     for (auto _ : state) {
@@ -191,10 +203,12 @@ void BM_ComboWorstFrame(benchmark::State& state) {
         for (int n = 0; n < 60 * 30 && !play->waiting(); ++n) {
             const bool before =
                 dragged->cell != nullptr && dragged->state != CandySprite::Exploding;
+            const double cpuStart = threadCpuNs();
             const auto start = Clock::now();
             play->frame();
             const double ns =
                 std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+            worstCpu = std::max(worstCpu, threadCpuNs() - cpuStart);
             if (before && (!dragged->cell || dragged->state == CandySprite::Exploding))
                 comboFrame = std::max(comboFrame, ns);
             playWorst = std::max(playWorst, ns);
@@ -210,6 +224,7 @@ void BM_ComboWorstFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["worst_frame_us"] = worst / 1000;
+    state.counters["worst_cpu_us"] = worstCpu / 1000;
     state.counters["first_play_worst_us"] = firstWorst / 1000;
     state.counters["combo_frame_us"] = comboFrame / 1000;
     state.counters["mean_frame_us"] = frames ? sum / frames / 1000 : 0;
