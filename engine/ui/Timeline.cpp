@@ -208,6 +208,10 @@ void Timeline::setKeepsNodesWhenStopped(bool keep) {
     keepsNodes_ = keep;
 }
 
+void Timeline::findNodesBelow(Node* target) {
+    if (keepsNodes_ && target && !target_) resolveTracks(target);
+}
+
 void Timeline::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     if (!keepsNodes_ || boundFor_ != target || !foundBelow(target)) boundFor_ = nullptr;
@@ -299,14 +303,14 @@ void Timeline::advanceFrame() {
     }
 }
 
-void Timeline::resolveTracks() {
+void Timeline::resolveTracks(Node* target) {
     bound_.assign(data_->tracks.size(), Bound{});
-    boundFor_ = target_;
+    boundFor_ = target;
     for (size_t i = 0; i < data_->tracks.size(); ++i) {
         const size_t first = steps_->firstOfPath[i];
-        Node* node = first == i ? findNodeBySteps(target_, steps_->steps[i]) : bound_[first].node;
+        Node* node = first == i ? findNodeBySteps(target, steps_->steps[i]) : bound_[first].node;
         bound_[i].node = node;
-        if (node && node != target_) bound_[i].hold = node;
+        if (node && node != target) bound_[i].hold = node;
     }
 }
 
@@ -321,7 +325,7 @@ bool Timeline::foundBelow(const Node* target) const {
 
 void Timeline::applyFrame(int frame, bool force) {
     if (!target_) return;
-    if (boundFor_ != target_) resolveTracks();
+    if (boundFor_ != target_) resolveTracks(target_);
     for (size_t i = 0; i < data_->tracks.size(); ++i) {
         const TimelineTrack& track = data_->tracks[i];
         Bound& bound = bound_[i];

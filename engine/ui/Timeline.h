@@ -122,6 +122,9 @@ public:
     // still below it, instead of being looked up by their paths at every
     // start. Off by default.
     void setKeepsNodesWhenStopped(bool keep);
+    // With nodes kept: finds them below `target` now, ahead of the first
+    // start on it (a pool built before play).
+    void findNodesBelow(Node* target);
 
     // ---- action ----
     void startWithTarget(Node* target) override;
@@ -153,7 +156,7 @@ private:
         bool fresh = true;
     };
 
-    void resolveTracks();
+    void resolveTracks(Node* target);
     // Whether every node found is still below `target` (a node freed and
     // another made at its address leaves the found ones without a parent).
     bool foundBelow(const Node* target) const;

@@ -76,8 +76,10 @@ void EffectNode::initWithKind(int effectKind) {
     engine::Layout layout = layout_cache::build(file);
     content = layout.root.get();
     timeline = layout.timeline;
-    // Shown again and again from its pool on the same content.
+    // Shown again and again from its pool on the same content; its nodes are
+    // found now, while the pool is filled, rather than when it first shows.
     timeline->setKeepsNodesWhenStopped(true);
+    timeline->findNodesBelow(content);
     addChild(content);
     particle = content->findDescendantByName(kParticleChild);
     // The emitter waits for the effect to be shown.

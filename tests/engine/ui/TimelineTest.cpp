@@ -385,5 +385,35 @@ TEST_P(TimelineRestartTest, StartsOnTheNodesOfItsPaths) {
 INSTANTIATE_TEST_SUITE_P(Restarts, TimelineRestartTest, ::testing::ValuesIn(kRestartCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(TimelineNodesFoundAheadTest, FirstStartTakesTheNodesFoundBeforeIt) {
+    HeadlessHarness harness;
+    Scene* scene = test_support::runEmptyScene();
+    Node* root = Node::create();
+    scene->addChild(root);
+    Node* found = Node::create();
+    found->setName("a");
+    root->addChild(found);
+    TimelineData data;
+    data.duration = 10;
+    TimelineTrack track;
+    track.nodePath = "a";
+    track.keys.push_back(TimelineKey{0, {5, 6, 0}, "", {}});
+    data.tracks.push_back(track);
+    for (bool keeps : {true, false}) {
+        RefPtr<Timeline> timeline = Timeline::create(data);
+        timeline->setKeepsNodesWhenStopped(keeps);
+        timeline->findNodesBelow(root);
+        // Renamed after the look-up: only a timeline that kept its nodes
+        // still moves it; the other one finds nothing of that name.
+        found->setName("b");
+        found->setPosition(0, 0);
+        timeline->gotoFrameAndPlay(0, false);
+        root->runAction(timeline.get());
+        EXPECT_EQ(found->getPosition(), keeps ? Vec2(5, 6) : Vec2(0, 0)) << keeps;
+        root->stopAllActions();
+        found->setName("a");
+    }
+}
+
 }  // namespace
 }  // namespace engine
