@@ -331,13 +331,18 @@ void Timeline::applyFrame(int frame, bool force) {
         Bound& bound = bound_[i];
         if (!bound.node || track.keys.empty()) continue;
         const std::vector<TimelineKey>& keys = track.keys;
-        // The last key at or before the frame (-1: before the first).
-        int k = -1;
-        while (k + 1 < static_cast<int>(keys.size()) && keys[k + 1].frame <= frame) ++k;
+        // The last key at or before the frame (-1: before the first), looked
+        // for from the one last shown when the frame is not before it: frames
+        // mostly move on by one.
+        const int keyCount = static_cast<int>(keys.size());
+        int k = bound.segment >= 0 && bound.segment < keyCount && keys[bound.segment].frame <= frame
+                    ? bound.segment
+                    : -1;
+        while (k + 1 < keyCount && keys[k + 1].frame <= frame) ++k;
         const bool stepped = track.property == TimelineProperty::Visible ||
                              track.property == TimelineProperty::Frame;
         const bool inside =
-            !stepped && k >= 0 && k + 1 < static_cast<int>(keys.size()) && frame > keys[k].frame;
+            !stepped && k >= 0 && k + 1 < keyCount && frame > keys[k].frame;
         if (!force && !bound.fresh && !inside && bound.segment == k) continue;
         bound.segment = k;
         bound.fresh = false;
