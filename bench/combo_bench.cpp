@@ -1,12 +1,21 @@
 // The worst frame of each combination of two special pieces on a full 9 × 9
-// board of six colours, as the game in a window runs it (every frame a whole
-// Director::tick with the null renderer, effects built from their real
-// layouts): the two pieces are dragged together in the middle of the board
-// and every frame is timed until the board waits for the next move, cascades
-// included. Reported per family: the worst frame ("worst_frame_us", the goal
-// is under 500), the frame in which the pair went off ("combo_frame_us") and
-// the mean frame, with the worst frame's ratio to an empty frame measured in
-// the same run ("x_empty_frame").
+// board of six colours, as the game in a window runs it: every frame a whole
+// Director::tick with the null renderer, the layouts, particle files, sheets
+// and sounds of the baked tree. Each family starts from the game just after
+// its start-up (sheets loaded, effect pools filled, nothing else read), then
+// plays the pair 20 times, each on a new level: the two pieces are dragged
+// together in the middle of the board and every frame is timed until the
+// board waits for the next move, cascades included.
+//
+// "worst_frame_us" (the goal is under 500) is the slowest frame of all 20
+// plays by the wall clock, the first play included: what a player's first
+// such combination after launching the game costs is in it. On a shared
+// machine a frame may also lose a whole time slice to other programs, so
+// "worst_cpu_us" gives the same worst frame by the time the thread itself
+// ran (its CPU clock). Also reported: the slowest frame of the first play
+// alone ("first_play_worst_us"), the slowest frame in which the pair went
+// off ("combo_frame_us"), the mean frame, and the worst frame's ratio to an
+// empty frame measured in the same run ("x_empty_frame").
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -14,27 +23,26 @@
 #include "engine/platform/Files.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/sprites/SpriteFrame.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/testing/HeadlessHarness.h"
+#include "game/app/AppDelegate.h"
 #include "game/app/GameState.h"
+#include "game/app/SoundManager.h"
 #include "game/board/Board.h"
 #include "game/board/TextBoard.h"
 #include "game/hud/TargetBar.h"
 #include "game/level/Level.h"
 #include "game/pieces/CandySprite.h"
-#include "game/pieces/CandySpriteNames.h"
+#include "game/pieces/LayoutCache.h"
 #include "game/pieces/SpawnManager.h"
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -85,63 +93,37 @@ TextBoardOptions longLevel() {
     return o;
 }
 
-bool endsWith(const char* name, const char* suffix) {
-    const size_t n = std::strlen(name), m = std::strlen(suffix);
-    return n >= m && std::strcmp(name + n - m, suffix) == 0;
+// The game as it stands right after its start-up, from the baked tree: no
+// layout parsed, no effect pooled, no frame known; then the start-up's own
+// steps (the sprite sheets, the effect pools, the sounds). Each family starts
+// from here, so its first play pays every cost a player's first such play
+// would pay.
+void launchGame() {
+    static const bool rooted = [] {
+        engine::Files::shared().setAssetRoot(SWEETFALL_ASSET_DIR);
+        engine::Files::shared().addSearchPath(AppDelegate::kMusicSearchPath);
+        return engine::Files::shared().exists(AppDelegate::kSpriteSheets[0]);
+    }();
+    if (!rooted) {
+        engine::Log::error("combo_bench: no baked asset tree at " SWEETFALL_ASSET_DIR
+                           " (build the assets target)");
+        std::exit(1);
+    }
+    SpawnManager::getInstance()->clear();
+    layout_cache::clear();
+    engine::SpriteFrameCache::shared().removeAll();
+    AppDelegate app;
+    app.loadPlistFiles();
+    SpawnManager::getInstance()->preloadResources();
+    SoundManager::preloadSounds();
 }
 
-// The art a baked tree gives the board: the real effect layouts from the
-// source tree, an empty layout for every animated piece and a frame for
-// every piece picture and every picture the effect layouts name.
-class ComboArt {
-public:
-    ComboArt() {
-        char pattern[] = "/tmp/sweetfall-combo-art-XXXXXX";
-        if (const char* made = mkdtemp(pattern)) folder_ = made;
-        auto stub =
-            [this](const char* name) {
-                if (!name || !endsWith(name, ".csb")) return;
-                const std::filesystem::path path = std::filesystem::path(folder_) / name;
-                if (std::filesystem::exists(std::filesystem::path(SWEETFALL_ASSET_FILES) / name))
-                    return;
-                std::filesystem::create_directories(path.parent_path());
-                std::ofstream(path)
-                    << R"({"format": "sweetfall-layout", "version": 1, "root": {"type": "node"}})";
-            };
-        for (const char* name : szCandySpriteNames) stub(name);
-        for (int type = 1; type <= 19; ++type) stub(SpawnManager::animationSpriteFile(type));
-        engine::Files::shared().addSearchPath(SWEETFALL_ASSET_FILES);
-        engine::Files::shared().addSearchPath(folder_);
-        auto frame = [](const std::string& name) {
-            if (engine::SpriteFrameCache::shared().hasSpriteFrame(name)) return;
-            engine::SpriteFrameCache::shared().addSpriteFrame(
-                engine::SpriteFrame::create("bench-sheet.png", engine::Rect(0, 0, 128, 128), false,
-                                            {}, engine::Size(128, 128)),
-                name);
-        };
-        for (const char* name : szCandySpriteNames)
-            if (endsWith(name, ".png")) frame(name);
-        frame("images/plist/candy/candy_bg_01.png");
-        // Every picture named by an effect layout.
-        for (const auto& entry : std::filesystem::directory_iterator(
-                 std::filesystem::path(SWEETFALL_ASSET_FILES) / "effect")) {
-            std::ifstream in(entry.path());
-            const std::string text((std::istreambuf_iterator<char>(in)), {});
-            for (size_t at = text.find("\"frame\": \""); at != std::string::npos;
-                 at = text.find("\"frame\": \"", at + 1)) {
-                const size_t from = at + 10, to = text.find('"', from);
-                if (to != std::string::npos) frame(text.substr(from, to - from));
-            }
-        }
-    }
-    ~ComboArt() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-    }
-
-private:
-    std::string folder_;
-};
+// The time this thread has run, in nanoseconds.
+double threadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
 
 double emptyFrameNs() {
     engine::HeadlessHarness harness;
@@ -156,11 +138,8 @@ double emptyFrameNs() {
 class Play {
 public:
     Play(const std::string& text, unsigned seed) {
-        static ComboArt art;
-        engine::Log::setMinLevel(engine::LogLevel::Error);
         std::srand(seed);
         GameState::_isPaused = GameState::_isEnded = false;
-        SpawnManager::getInstance()->preloadResources();
         level_ = TextBoard::buildLevel(text, longLevel());
         scene_ = engine::Scene::create();
         board_ = Board::create();
@@ -203,7 +182,9 @@ void BM_ComboWorstFrame(benchmark::State& state) {
     const Combo& combo = kCombos[state.range(0)];
     const std::string text = comboBoard(combo);
     const double empty = emptyFrameNs();
-    double worst = 0, comboFrame = 0, sum = 0;
+    engine::Log::setMinLevel(engine::LogLevel::Error);
+    launchGame();
+    double worst = 0, worstCpu = 0, firstWorst = 0, comboFrame = 0, sum = 0;
     long frames = 0, plays = 0;
     unsigned seed = 1;
     for (auto _ : state) {
@@ -222,10 +203,12 @@ void BM_ComboWorstFrame(benchmark::State& state) {
         for (int n = 0; n < 60 * 30 && !play->waiting(); ++n) {
             const bool before =
                 dragged->cell != nullptr && dragged->state != CandySprite::Exploding;
+            const double cpuStart = threadCpuNs();
             const auto start = Clock::now();
             play->frame();
             const double ns =
                 std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+            worstCpu = std::max(worstCpu, threadCpuNs() - cpuStart);
             if (before && (!dragged->cell || dragged->state == CandySprite::Exploding))
                 comboFrame = std::max(comboFrame, ns);
             playWorst = std::max(playWorst, ns);
@@ -233,6 +216,7 @@ void BM_ComboWorstFrame(benchmark::State& state) {
             ++frames;
         }
         worst = std::max(worst, playWorst);
+        if (plays == 0) firstWorst = playWorst;
         ++plays;
         state.PauseTiming();
         dragged->release();
@@ -240,6 +224,8 @@ void BM_ComboWorstFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["worst_frame_us"] = worst / 1000;
+    state.counters["worst_cpu_us"] = worstCpu / 1000;
+    state.counters["first_play_worst_us"] = firstWorst / 1000;
     state.counters["combo_frame_us"] = comboFrame / 1000;
     state.counters["mean_frame_us"] = frames ? sum / frames / 1000 : 0;
     state.counters["x_empty_frame"] = empty > 0 ? worst / empty : 0;

@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -200,13 +203,68 @@ bool parseParticleConfig(const std::string& text, const std::string& name, Parti
     return true;
 }
 
+namespace {
+
+// Files read without fault, by the full path they were read from: a layout
+// with an emitter is built again and again (pooled effects, goal-bar stars),
+// and each build would otherwise find, read and parse its file anew. The
+// file's size and time of change are checked at every use, so a file written
+// again is read again.
+struct ReadConfig {
+    std::filesystem::file_time_type changed;
+    std::uintmax_t size = 0;
+    ParticleConfig config;
+};
+
+struct ConfigCache {
+    std::mutex mutex;
+    std::unordered_map<std::string, ReadConfig> byFullPath;
+};
+
+ConfigCache& configCache() {
+    static ConfigCache cache;
+    return cache;
+}
+
+bool stampOf(const std::string& full, std::filesystem::file_time_type& changed,
+             std::uintmax_t& size) {
+    std::error_code ec;
+    changed = std::filesystem::last_write_time(full, ec);
+    if (ec) return false;
+    size = std::filesystem::file_size(full, ec);
+    return !ec;
+}
+
+}  // namespace
+
 bool loadParticleConfig(const std::string& file, ParticleConfig& out) {
-    std::optional<std::string> text = Files::shared().readText(file);
+    const std::string full = Files::shared().fullPathRemembered(file);
+    std::filesystem::file_time_type changed;
+    std::uintmax_t size = 0;
+    const bool stamped = !full.empty() && stampOf(full, changed, size);
+    ConfigCache& cache = configCache();
+    if (stamped) {
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        auto known = cache.byFullPath.find(full);
+        if (known != cache.byFullPath.end() && known->second.changed == changed &&
+            known->second.size == size) {
+            out = known->second.config;
+            return true;
+        }
+    }
+    std::optional<std::string> text = Files::shared().readText(stamped ? full : file);
     if (!text) {
         Log::error("Particles: particle file '" + file + "' not found");
         return false;
     }
-    return parseParticleConfig(*text, file, out);
+    ParticleConfig read;
+    if (!parseParticleConfig(*text, file, read)) return false;
+    if (stamped) {
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        cache.byFullPath[full] = ReadConfig{changed, size, read};
+    }
+    out = read;
+    return true;
 }
 
 ParticleSystem* ParticleSystem::create(const std::string& file) {

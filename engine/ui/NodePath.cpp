@@ -19,8 +19,12 @@ std::vector<std::string> splitNodePath(const std::string& path) {
 }
 
 Node* findNodeByPath(Node* root, const std::string& path) {
+    return findNodeBySteps(root, splitNodePath(path));
+}
+
+Node* findNodeBySteps(Node* root, const std::vector<std::string>& steps) {
     Node* node = root;
-    for (const std::string& name : splitNodePath(path)) {
+    for (const std::string& name : steps) {
         if (!node) return nullptr;
         Node* next = node->getChildByName(name);
         if (!next)

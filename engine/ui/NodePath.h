@@ -14,5 +14,7 @@ class Node;
 std::vector<std::string> splitNodePath(const std::string& path);
 // Null when some step has no child of that name.
 Node* findNodeByPath(Node* root, const std::string& path);
+// The same for a path already split, for callers that look one up many times.
+Node* findNodeBySteps(Node* root, const std::vector<std::string>& steps);
 
 }  // namespace engine

@@ -35,7 +35,26 @@ void showPicture(Node* node, const std::string& picture) {
 
 }  // namespace
 
-Timeline::Timeline(std::shared_ptr<const TimelineData> data) : data_(std::move(data)) {}
+std::shared_ptr<const Timeline::TrackSteps> Timeline::splitTracks(const TimelineData& data) {
+    auto split = std::make_shared<TrackSteps>();
+    const std::vector<TimelineTrack>& tracks = data.tracks;
+    split->steps.reserve(tracks.size());
+    split->firstOfPath.reserve(tracks.size());
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        size_t first = 0;
+        while (tracks[first].nodePath != tracks[i].nodePath) ++first;
+        split->firstOfPath.push_back(first);
+        split->steps.push_back(first == i ? splitNodePath(tracks[i].nodePath)
+                                          : std::vector<std::string>{});
+    }
+    return split;
+}
+
+Timeline::Timeline(std::shared_ptr<const TimelineData> data)
+    : data_(std::move(data)), steps_(splitTracks(*data_)) {}
+
+Timeline::Timeline(std::shared_ptr<const TimelineData> data, std::shared_ptr<const TrackSteps> steps)
+    : data_(std::move(data)), steps_(std::move(steps)) {}
 
 Timeline* Timeline::create() {
     return create(TimelineData{});
@@ -48,7 +67,7 @@ Timeline* Timeline::create(TimelineData data) {
 }
 
 Timeline* Timeline::clone() const {
-    auto* timeline = new Timeline(data_);
+    auto* timeline = new Timeline(data_, steps_);
     timeline->setTag(getTag());
     timeline->autorelease();
     return timeline;
@@ -185,15 +204,25 @@ void Timeline::fireEndCallbacks() {
 
 // ---- action ----
 
+void Timeline::setKeepsNodesWhenStopped(bool keep) {
+    keepsNodes_ = keep;
+}
+
+void Timeline::findNodesBelow(Node* target) {
+    if (keepsNodes_ && target && !target_) resolveTracks(target);
+}
+
 void Timeline::startWithTarget(Node* target) {
     Action::startWithTarget(target);
-    boundFor_ = nullptr;
+    if (!keepsNodes_ || boundFor_ != target || !foundBelow(target)) boundFor_ = nullptr;
     if (positioned_) applyFrame(current_, true);
 }
 
 void Timeline::stop() {
-    bound_.clear();
-    boundFor_ = nullptr;
+    if (!keepsNodes_) {
+        bound_.clear();
+        boundFor_ = nullptr;
+    }
     Action::stop();
 }
 
@@ -274,31 +303,46 @@ void Timeline::advanceFrame() {
     }
 }
 
-void Timeline::resolveTracks() {
+void Timeline::resolveTracks(Node* target) {
     bound_.assign(data_->tracks.size(), Bound{});
-    boundFor_ = target_;
+    boundFor_ = target;
     for (size_t i = 0; i < data_->tracks.size(); ++i) {
-        Node* node = findNodeByPath(target_, data_->tracks[i].nodePath);
+        const size_t first = steps_->firstOfPath[i];
+        Node* node = first == i ? findNodeBySteps(target, steps_->steps[i]) : bound_[first].node;
         bound_[i].node = node;
-        if (node && node != target_) bound_[i].hold = node;
+        if (node && node != target) bound_[i].hold = node;
     }
+}
+
+bool Timeline::foundBelow(const Node* target) const {
+    for (const Bound& bound : bound_) {
+        const Node* node = bound.node;
+        while (node && node != target) node = node->getParent();
+        if (bound.node && !node) return false;
+    }
+    return true;
 }
 
 void Timeline::applyFrame(int frame, bool force) {
     if (!target_) return;
-    if (boundFor_ != target_) resolveTracks();
+    if (boundFor_ != target_) resolveTracks(target_);
     for (size_t i = 0; i < data_->tracks.size(); ++i) {
         const TimelineTrack& track = data_->tracks[i];
         Bound& bound = bound_[i];
         if (!bound.node || track.keys.empty()) continue;
         const std::vector<TimelineKey>& keys = track.keys;
-        // The last key at or before the frame (-1: before the first).
-        int k = -1;
-        while (k + 1 < static_cast<int>(keys.size()) && keys[k + 1].frame <= frame) ++k;
+        // The last key at or before the frame (-1: before the first), looked
+        // for from the one last shown when the frame is not before it: frames
+        // mostly move on by one.
+        const int keyCount = static_cast<int>(keys.size());
+        int k = bound.segment >= 0 && bound.segment < keyCount && keys[bound.segment].frame <= frame
+                    ? bound.segment
+                    : -1;
+        while (k + 1 < keyCount && keys[k + 1].frame <= frame) ++k;
         const bool stepped = track.property == TimelineProperty::Visible ||
                              track.property == TimelineProperty::Frame;
         const bool inside =
-            !stepped && k >= 0 && k + 1 < static_cast<int>(keys.size()) && frame > keys[k].frame;
+            !stepped && k >= 0 && k + 1 < keyCount && frame > keys[k].frame;
         if (!force && !bound.fresh && !inside && bound.segment == k) continue;
         bound.segment = k;
         bound.fresh = false;

@@ -116,6 +116,16 @@ public:
     // its own timeline under the node's tag); null when there is none.
     static Timeline* attachedTo(const Node* node);
 
+    // For a timeline started again and again on one node whose tree keeps its
+    // names (a pooled effect): the nodes its tracks name are kept while it is
+    // stopped and taken again at the next start on that node when each is
+    // still below it, instead of being looked up by their paths at every
+    // start. Off by default.
+    void setKeepsNodesWhenStopped(bool keep);
+    // With nodes kept: finds them below `target` now, ahead of the first
+    // start on it (a pool built before play).
+    void findNodesBelow(Node* target);
+
     // ---- action ----
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -128,6 +138,17 @@ protected:
     explicit Timeline(std::shared_ptr<const TimelineData> data);
 
 private:
+    // Per track, its node path split into steps and the first track of the
+    // same path (the track itself when none comes before it): a node's
+    // tracks find it once.
+    struct TrackSteps {
+        std::vector<std::vector<std::string>> steps;
+        std::vector<size_t> firstOfPath;
+    };
+    Timeline(std::shared_ptr<const TimelineData> data, std::shared_ptr<const TrackSteps> steps);
+    static std::shared_ptr<const TrackSteps> splitTracks(const TimelineData& data);
+
+private:
     struct Bound {
         Node* node = nullptr;
         RefPtr<Node> hold;  // below the target; the target itself is never held
@@ -135,7 +156,10 @@ private:
         bool fresh = true;
     };
 
-    void resolveTracks();
+    void resolveTracks(Node* target);
+    // Whether every node found is still below `target` (a node freed and
+    // another made at its address leaves the found ones without a parent).
+    bool foundBelow(const Node* target) const;
     // `force` sets every track; otherwise a track is set while its frame lies
     // between two keys or when it reaches another key, so a value the game
     // sets outside a track's keys stays.
@@ -149,8 +173,12 @@ private:
     void startPlay(int start, int end, bool loop, const std::string& name);
 
     std::shared_ptr<const TimelineData> data_;
+    // Split once and shared by the clones: an effect shown again finds its
+    // nodes anew every time it starts on its root.
+    std::shared_ptr<const TrackSteps> steps_;
     std::vector<Bound> bound_;  // per track; node null when the path finds nothing
     Node* boundFor_ = nullptr;  // the target they were found below (not retained)
+    bool keepsNodes_ = false;
 
     int start_ = 0, end_ = 0, current_ = 0;
     bool loop_ = false;

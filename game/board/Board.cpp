@@ -234,6 +234,7 @@ bool Board::initWithLevel(Level* playing) {
 
     busyTime = std::max(busyTime, kSetUpBusyTime);
     spawnManager->rePrepareResources();
+    spawnManager->prepareBoardEffects();
     phase = kPhaseBlocked;
     boardActive = true;
     setUp = true;

@@ -79,6 +79,10 @@ void EffectNode::initWithKind(int effectKind) {
     engine::Layout layout = layout_cache::build(file);
     content = layout.root.get();
     timeline = layout.timeline;
+    // Shown again and again from its pool on the same content; its nodes are
+    // found now, while the pool is filled, rather than when it first shows.
+    timeline->setKeepsNodesWhenStopped(true);
+    timeline->findNodesBelow(content);
     addChild(content);
     particle = content->findDescendantByName(kParticleChild);
     // The emitter waits for the effect to be shown.
@@ -89,8 +93,11 @@ void EffectNode::showEffect(bool loop) {
     if (engine::Director::getInstance().isFastForward()) return;
     if (particle) particle->resume();
     if (!content || !timeline) return;
-    // Taken off the board, the content lost its actions; the timeline starts again.
+    // Taken off the board, the content lost its actions; the timeline starts
+    // again. Set to its first frame before it is put on the content, it shows
+    // that frame once, as it arrives, instead of the last play's end and then
+    // the first frame.
     content->stopAllActions();
-    content->runAction(timeline.get());
     timeline->gotoFrameAndPlay(0, loop);
+    content->runAction(timeline.get());
 }

@@ -15,5 +15,7 @@ namespace layout_cache {
 engine::Layout build(const std::string& path);
 // Whether the file was found and read without fault.
 bool usable(const std::string& path);
+// Forgets every file read and every report made, as at a fresh start.
+void clear();
 
 }  // namespace layout_cache

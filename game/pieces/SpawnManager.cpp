@@ -57,6 +57,15 @@ constexpr int kPreloadScoreLabels = 8;
 // rePrepareResources tops these pools up to at least half their target.
 constexpr PoolFill kRefillTargets[] = {{1, 300}, {44, 50}};
 
+// prepareBoardEffects tops these pools up to their sizes: a rainbow with a
+// special piece taking 25 pieces draws 300 rays (kind 45) and a mark on 24 of
+// them (46); a whole board struck shows a death back (37) under every piece
+// for 2 s, cascades included; specials going off in a row need their glows (4)
+// and bomb deaths (19); two rainbows their burst (26) and background (27).
+constexpr PoolFill kBoardFills[] = {
+    {45, 300}, {46, 50}, {37, 160}, {4, 80}, {19, 30}, {26, 2}, {27, 1},
+};
+
 constexpr int kConversionEffectKind = 48;
 
 constexpr const char* kScoreFont = "Font/fnt_commen.fnt";
@@ -292,6 +301,10 @@ void SpawnManager::rePrepareResources() {
         // Below "target minus count": the pool ends at least half full.
         while (pool.count() < fill.count - pool.count()) pool.add(createEffect(fill.kind, true));
     }
+}
+
+void SpawnManager::prepareBoardEffects() {
+    for (const PoolFill& fill : kBoardFills) fillPool(fill.kind, fill.count);
 }
 
 int SpawnManager::explosionEffectKind(int animation, int id) {

@@ -34,6 +34,11 @@ public:
 
     void preloadResources();
     void rePrepareResources();
+    // Tops up, at a board's set-up, the pools that one move's combination
+    // of special pieces can empty on the largest board (the rays between
+    // every two pieces a rainbow takes, the death backs of a struck board),
+    // so no effect layout is built while it plays.
+    void prepareBoardEffects();
 
     // A new piece of the identifier's class, holding one reference for the
     // caller; no parent, no cell. The int is not used.

@@ -327,5 +327,93 @@ TEST_F(TimelineTest, CloneIsIndependentAndARemovedNodeIsSafe) {
     EXPECT_EQ(timeline_->getCurrentFrame(), 13);
 }
 
+// A timeline stopped and started again on its node: which node of the name
+// its track names takes the key, after the tree changed in between.
+struct RestartCase {
+    const char* name;
+    bool keepsNodes;
+    bool renameOld;  // the first "a" is renamed "b" (it stays below the root)
+    bool dropOld;    // the first "a" leaves the tree
+    bool oldMoves;   // whether the first "a" takes the key again
+};
+
+const RestartCase kRestartCases[] = {
+    {"KeptUnchanged", true, false, false, true},
+    {"KeptRenamedStaysWithItsNode", true, true, false, true},
+    {"KeptRemovedIsFoundAgain", true, false, true, false},
+    {"NotKeptRenamedIsFoundAgain", false, true, false, false},
+    {"NotKeptRemovedIsFoundAgain", false, false, true, false},
+};
+
+class TimelineRestartTest : public ::testing::TestWithParam<RestartCase> {};
+
+TEST_P(TimelineRestartTest, StartsOnTheNodesOfItsPaths) {
+    const RestartCase& c = GetParam();
+    HeadlessHarness harness;
+    Scene* scene = test_support::runEmptyScene();
+    Node* root = Node::create();
+    scene->addChild(root);
+    RefPtr<Node> old = Node::create();
+    old->setName("a");
+    root->addChild(old.get());
+    TimelineData data;
+    data.duration = 10;
+    TimelineTrack track;
+    track.nodePath = "a";
+    track.keys.push_back(TimelineKey{0, {5, 6, 0}, "", {}});
+    data.tracks.push_back(track);
+    RefPtr<Timeline> timeline = Timeline::create(data);
+    timeline->setKeepsNodesWhenStopped(c.keepsNodes);
+    root->runAction(timeline.get());
+    timeline->gotoFrameAndPlay(0, false);
+    ASSERT_EQ(old->getPosition(), Vec2(5, 6));
+
+    root->stopAllActions();
+    old->setPosition(0, 0);
+    if (c.renameOld) old->setName("b");
+    if (c.dropOld) old->removeFromParent();
+    Node* fresh = Node::create();
+    fresh->setName("a");
+    root->addChild(fresh);
+    timeline->gotoFrameAndPlay(0, false);
+    root->runAction(timeline.get());
+    EXPECT_EQ(old->getPosition(), c.oldMoves ? Vec2(5, 6) : Vec2(0, 0));
+    // The first child of the name, when the old one is gone or renamed.
+    EXPECT_EQ(fresh->getPosition(), c.oldMoves ? Vec2(0, 0) : Vec2(5, 6));
+}
+
+INSTANTIATE_TEST_SUITE_P(Restarts, TimelineRestartTest, ::testing::ValuesIn(kRestartCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TimelineNodesFoundAheadTest, FirstStartTakesTheNodesFoundBeforeIt) {
+    HeadlessHarness harness;
+    Scene* scene = test_support::runEmptyScene();
+    Node* root = Node::create();
+    scene->addChild(root);
+    Node* found = Node::create();
+    found->setName("a");
+    root->addChild(found);
+    TimelineData data;
+    data.duration = 10;
+    TimelineTrack track;
+    track.nodePath = "a";
+    track.keys.push_back(TimelineKey{0, {5, 6, 0}, "", {}});
+    data.tracks.push_back(track);
+    for (bool keeps : {true, false}) {
+        RefPtr<Timeline> timeline = Timeline::create(data);
+        timeline->setKeepsNodesWhenStopped(keeps);
+        timeline->findNodesBelow(root);
+        // Renamed after the look-up: only a timeline that kept its nodes
+        // still moves it; the other one finds nothing of that name.
+        found->setName("b");
+        found->setPosition(0, 0);
+        timeline->gotoFrameAndPlay(0, false);
+        root->runAction(timeline.get());
+        EXPECT_EQ(found->getPosition(), keeps ? Vec2(5, 6) : Vec2(0, 0)) << keeps;
+        root->stopAllActions();
+        found->setName("a");
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -136,10 +136,12 @@ protected:
     Board* board() const { return play_->board(); }
     void frames(int n) { play_->frames(n); }
     int pooled(int kind) const { return SpawnManager::getInstance()->effectPoolCount(kind); }
-    // An effect out of its pool, holding the pool's reference alone.
+    // An effect out of its pool, holding the pool's reference alone: a new
+    // one, built from the layouts the test has (the board's set-up filled
+    // the pools before).
     EffectNode* take(int kind) {
         SpawnManager* spawner = SpawnManager::getInstance();
-        if (pooled(kind) == 0) spawner->effectPools[kind].add(spawner->createEffect(kind, true));
+        spawner->effectPools[kind].add(spawner->createEffect(kind, true));
         engine::AutoreleasePool::current().drain();
         return spawner->spawnEffect(kind);
     }
