@@ -71,6 +71,30 @@ void forOtherCells(Board& board, const Cell* a, const Cell* b, Visit visit) {
         }
 }
 
+// The strike of a cross: every cell of the area but the members' own, an
+// empty one by its place, a piece by where it stands (a piece on its way may
+// be between cells); reserved pieces are spared when `spareReserved`. Then
+// the members leave and touch input waits a moment.
+template <typename InArea>
+void strikeAreaAndLeave(Board& board, CandySprite& a, CandySprite* b, InArea inArea, bool cloth,
+                        bool spareReserved) {
+    Cell* cellB = b ? b->cell : nullptr;
+    holdMembers(a, b);
+    forOtherCells(board, a.cell, cellB, [&](Cell* cell, int r, int c) {
+        CandySprite* piece = cell->candy;
+        IntVec2 pos;
+        if (!piece) {
+            if (inArea(r, c)) combinations::strikeCell(cell, cloth);
+        } else if (!(spareReserved && piece->reserved) && standsAt(board, *piece, &pos) &&
+                   inArea(pos.row, pos.col)) {
+            combinations::strikeCell(cell, cloth);
+        }
+    });
+    combinations::leave(&a);
+    combinations::leave(b);
+    board.busyTime = std::max(board.busyTime, kAreaBusyTime);
+}
+
 }  // namespace
 
 namespace combinations {
@@ -89,20 +113,8 @@ void lineAndLine(HVCandySprite& a, CandySprite* b) {
     for (int c = 0; c < board.cols; ++c) cloth = cloth || hasCloth(board, row, c);
     for (int r = 0; r < board.rows; ++r) cloth = cloth || hasCloth(board, r, col);
 
-    Cell* cellB = b ? b->cell : nullptr;
-    holdMembers(a, b);
-    forOtherCells(board, a.cell, cellB, [&](Cell* cell, int r, int c) {
-        CandySprite* piece = cell->candy;
-        IntVec2 pos;
-        if (!piece) {
-            if (r == row || c == col) strikeCell(cell, cloth);
-        } else if (standsAt(board, *piece, &pos) && (pos.row == row || pos.col == col)) {
-            strikeCell(cell, cloth);
-        }
-    });
-    leave(&a);
-    leave(b);
-    board.busyTime = std::max(board.busyTime, kAreaBusyTime);
+    strikeAreaAndLeave(
+        board, a, b, [row, col](int r, int c) { return r == row || c == col; }, cloth, false);
 }
 
 void lineAndBomb(CandySprite& a, CandySprite* b) {
@@ -128,20 +140,7 @@ void lineAndBomb(CandySprite& a, CandySprite* b) {
         for (int c = 0; c < board.cols; ++c)
             cloth = cloth || (inBands(r, c) && hasCloth(board, r, c));
 
-    Cell* cellB = b ? b->cell : nullptr;
-    holdMembers(a, b);
-    forOtherCells(board, a.cell, cellB, [&](Cell* cell, int r, int c) {
-        CandySprite* piece = cell->candy;
-        IntVec2 pos;
-        if (!piece) {
-            if (inBands(r, c)) strikeCell(cell, cloth);
-        } else if (!piece->reserved && standsAt(board, *piece, &pos) && inBands(pos.row, pos.col)) {
-            strikeCell(cell, cloth);
-        }
-    });
-    leave(&a);
-    leave(b);
-    board.busyTime = std::max(board.busyTime, kAreaBusyTime);
+    strikeAreaAndLeave(board, a, b, inBands, cloth, true);
 }
 
 void bombAndBomb(BombCandySprite& a, CandySprite* b) {
@@ -180,7 +179,7 @@ void bombAndBomb(BombCandySprite& a, CandySprite* b) {
             const CandySprite* piece = cell->candy;
             if (piece && piece->state != CandySprite::Idle && piece->state != CandySprite::Shaking)
                 continue;
-            strikeCell(cell, cloth);
+            combinations::strikeCell(cell, cloth);
         }
 
     board.showBright(SpawnManager::getInstance()->spawnEffect(line_strikes::kSpecialGlowEffect), at,

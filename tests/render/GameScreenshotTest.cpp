@@ -100,6 +100,17 @@ protected:
         return image;
     }
 
+    // The pre-level dialog is up and done moving in.
+    static bool preLevelDialogStill() {
+        return OpenLevelDialog::_instance &&
+               OpenLevelDialog::_instance->getNumberOfRunningActions() == 0;
+    }
+    // The game scene has come in and its board waits for the first move.
+    static bool gameWaitsForAMove() {
+        const GamePlayScene* g = GamePlayScene::getInstance();
+        return g && !Director::getInstance().isInTransition() && g->board->waitingForMove;
+    }
+
     static Vec2 centreOf(const Node* node) {
         const Size size = node->getContentSize();
         return node->convertToWorldSpace({size.width / 2, size.height / 2});
@@ -151,12 +162,7 @@ TEST_F(GameScreenshotTest, PreLevelDialogGameSceneAndWinDialog) {
     std::srand(kSeed);
     AppDelegate app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());
-    ASSERT_TRUE(runUntil(
-        [] {
-            return OpenLevelDialog::_instance &&
-                   OpenLevelDialog::_instance->getNumberOfRunningActions() == 0;
-        },
-        5));
+    ASSERT_TRUE(runUntil(preLevelDialogStill, 5));
     harness_.runFrames(2);
     OpenLevelDialog* dialog = OpenLevelDialog::_instance;
     const Image prelevel = frame("prelevel");
@@ -167,12 +173,7 @@ TEST_F(GameScreenshotTest, PreLevelDialogGameSceneAndWinDialog) {
     keep(prelevel, "prelevel-failed");
 
     harness_.tap(centreOf(dialog->playButton));
-    ASSERT_TRUE(runUntil(
-        [] {
-            const GamePlayScene* g = GamePlayScene::getInstance();
-            return g && !Director::getInstance().isInTransition() && g->board->waitingForMove;
-        },
-        8));
+    ASSERT_TRUE(runUntil(gameWaitsForAMove, 8));
     harness_.runFrames(2);
     GamePlayScene* game = GamePlayScene::getInstance();
     const Image scene = frame("game");
@@ -256,19 +257,9 @@ TEST_F(TimeBombScreenshotTest, ALevelLostToATimeBombShowsTheLoseDialog) {
     std::srand(kSeed);
     AppDelegate app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());
-    ASSERT_TRUE(runUntil(
-        [] {
-            return OpenLevelDialog::_instance &&
-                   OpenLevelDialog::_instance->getNumberOfRunningActions() == 0;
-        },
-        5));
+    ASSERT_TRUE(runUntil(preLevelDialogStill, 5));
     harness_.tap(centreOf(OpenLevelDialog::_instance->playButton));
-    ASSERT_TRUE(runUntil(
-        [] {
-            const GamePlayScene* g = GamePlayScene::getInstance();
-            return g && !Director::getInstance().isInTransition() && g->board->waitingForMove;
-        },
-        8));
+    ASSERT_TRUE(runUntil(gameWaitsForAMove, 8));
     GamePlayScene* game = GamePlayScene::getInstance();
     Board* board = game->board;
     ASSERT_EQ(board->pieceAt(2, 2)->type, TimebombPurple);
