@@ -228,6 +228,51 @@ TEST(LabCheckTest, EveryMalformedLevelIsOneLine) {
          "asks for 2 but the board holds only 1"},
         {entry("? ?:l1 ? ?\n? ? ? ?\n? ? ? ?\n", Lock1, 2),
          "asks for 2 but the board holds only 1"},
+        // Collectibles placed where they can never be collected.
+        {entry("? d1 ? ?\n? ? ? ?\n? ? ? ?\n", NormalRed, 5),
+         "places a drop item at row 0, column 1 but its board has no drop exit"},
+        {entry("? ?:j1b51 ? ?\n? ? ? ?\n? ? ? ?\n", NormalRed, 5),
+         "the bear at row 0, column 1 has orientation 5 and size 1"},
+        {entry("? ?:j1b30 ? ?\n? ? ? ?\n? ? ? ?\n", NormalRed, 5),
+         "the bear at row 0, column 1 has orientation 3 and size 0"},
+        {entry("? ? ? ?\n? ? ?:j1b12 ?:j1\n? ? ? ?\n", NormalRed, 5),
+         "the bear at row 1, column 2 covers 2 x 4 cells and runs off the board"},
+        {entry("? ? ? ?\n? ? ? ?\n? ?:j1b41 ? ?\n", NormalRed, 5),
+         "the bear at row 2, column 1 covers 2 x 1 cells and runs off the board"},
+        // A cake without each of its other three quarters in turn.
+        {entry("=145 ? ? ?\n=142 =148 ? ?\n? ? ? ?\n", NormalRed, 5),
+         "the cake at row 0, column 0 runs off the board or lacks a quarter"},
+        {entry("? ? ? ?\n? =145 =151 ?\n? ? =148 ?\n", NormalRed, 5),
+         "the cake at row 1, column 1 runs off the board or lacks a quarter"},
+        {entry("? =145 =151 ?\n? =142 ? ?\n? ? ? ?\n", NormalRed, 5),
+         "the cake at row 0, column 1 runs off the board or lacks a quarter"},
+        {entry("? ? ? =145\n? ? ? =142\n? ? ? ?\n", NormalRed, 5),
+         "the cake at row 0, column 3 runs off the board or lacks a quarter"},
+        {entry("? ? =151 ?\n? ? ? ?\n? ? ? ?\n", NormalRed, 5),
+         "the cake quarter at row 0, column 2 belongs to no cake"},
+        // Next to a whole cake, but a quarter of none.
+        {entry("=145 =151 ? ?\n=142 =148 ? ?\n? =142 ? ?\n", NormalRed, 5),
+         "the cake quarter at row 2, column 1 belongs to no cake"},
+        {entry("=145 =151 ? ?\n=142 =148 =148 ?\n? ? ? ?\n", NormalRed, 5),
+         "the cake quarter at row 1, column 2 belongs to no cake"},
+        {entry("? =140 ? ?\n? ? ? ?\n? ? ? ?\n", NormalRed, 5),
+         "the cake quarter 140 at row 0, column 1 is a half-eaten picture"},
+        {entry("? ? ? ?\n? ? =150 ?\n? ? ? ?\n", NormalRed, 5),
+         "the cake quarter 150 at row 1, column 2 is a half-eaten picture"},
+        {entry("? mp ? ?\n? ? ? ?\n? ? ? ?\n", NormalRed, 5),
+         "the magic pot at row 0, column 1 holds no fly"},
+        // More collectibles asked for than the level places: none come back.
+        {entry("?:j1b11 ?:j1 ? ?\n? ? ? ?\n? ? ? ?\n", TargetBear, 2),
+         "asks for 2 but the board holds only 1"},
+        // A bear's own goal counts only the bears of its orientation.
+        {entry("?:j1b11 ?:j1 ?:j1b21 ?:j1\n?:j1b11 ?:j1 ? ?\n? ? ? ?\n", Bear1, 3),
+         "asks for 3 but the board holds only 2"},
+        {entry("=145 =151 ? ?\n=142 =148 ? ?\n? ? ? ?\n", TargetCake, 2),
+         "asks for 2 but the board holds only 1"},
+        {entry("? mp:v2 ? ?\n? ? ? ?\n? ? mp:v1 ?\n", MagicPotFly, 4),
+         "asks for 4 but the board holds only 3"},
+        {entry("? mp:v2 ? ?\n? ? ? ?\n? ? mp:v1 ?\n", MagicPot, 4),
+         "asks for 4 but the board holds only 3"},
         // Three colours on a big board: a move sets off matches without end.
         {entry(tall, NormalRed, 500, 7, 40), "refills can match forever"},
     };
@@ -253,6 +298,17 @@ TEST(LabCheckTest, EveryMalformedLevelIsOneLine) {
     entries.push_back(entry("? ? ? ?\n? s2 ? ?\n? ? ? ?\n", Stone1, 1));
     entries.push_back(entry("? ? ? ?\n? ? ? ?\n? ?:x ? ?\n", Drop1, 1));
     entries.push_back(entry(plain, VLineRed, 3));
+    // Collectibles that can be collected, as many as their goals ask for: a
+    // drop item above an exit, bears and a cake that just fit the board, and
+    // every fly of every pot.
+    entries.push_back(entry("? d1 ? ?\n? ? ? ?\n? ?:x ? ?\n", Drop1, 1));
+    entries.push_back(entry("? ? ?:j1b11 ?:j1\n? ? ? ?\n? ? ? ?\n", TargetBear, 1));
+    entries.push_back(entry("? ? ? ?\n? ?:j1b41 ? ?\n? ?:j1 ? ?\n", Bear4, 1));
+    entries.push_back(
+        entry("?:j1b11 ?:j1 ?:j1b21 ?:j1\n?:j1b11 ?:j1 ? ?\n? ? ? ?\n", TargetBear, 3));
+    entries.push_back(entry("? ? =145 =151\n? ? =142 =148\n? ? ? ?\n", TargetCake, 1));
+    entries.push_back(entry("? mp:v2 ? ?\n? ? ? ?\n? ? mp:v1 ?\n", MagicPotFly, 3));
+    entries.push_back(entry("? mp:v2 ? ?\n? ? ? ?\n? ? mp:v1 ?\n", MagicPot, 3));
     // Enough blockers: one-layer goals count the thick ones too, and
     // chocolate grows.
     entries.push_back(entry("? ?:j2 ?:j1 ?\n? ? ? ?\n? ? ? ?\n", Jelly1, 2));

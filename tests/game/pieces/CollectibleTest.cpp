@@ -26,6 +26,14 @@ TextBoardOptions goal(int id, int count) {
     return options;
 }
 
+// The goal, and one no board here can reach, so meeting the first does not end
+// the level and the board keeps playing.
+TextBoardOptions goalAndMore(int id, int count) {
+    TextBoardOptions options = goal(id, count);
+    options.targets[1] = game_test::kOpenGoal;
+    return options;
+}
+
 class CollectibleTest : public ::testing::Test {
 protected:
     void play(const std::string& text, const TextBoardOptions& options) {
@@ -41,6 +49,15 @@ protected:
     void swapAndRun(int r, int c, Direction dir, int frames) {
         play_->swap(r, c, dir);
         play_->frames(frames);
+    }
+    // Frames one at a time until `done`; false if it is not so within `frames`.
+    template <typename Done>
+    bool runUntil(Done done, int frames) {
+        for (int f = 0; f < frames; ++f) {
+            if (done()) return true;
+            play_->frames(1);
+        }
+        return done();
     }
 
     std::unique_ptr<PlayFixture> play_;
@@ -169,7 +186,106 @@ TEST_F(CollectibleTest, ALineStrikeSpreadsClothButNotOntoABelt) {
     EXPECT_EQ(shownLeft(), 10 - (laid - 1));
 }
 
-// ---- cakes and magic pots, bitten through the board's router ----
+// ---- cakes and magic pots, eaten by matches beside them ----
+
+// Column 0 (and column 3 alike) stands alone between solid holes: the swap of
+// rows 4 and 5 matches rows 5-7, the fall brings G G Y G to rows 4-7, and the
+// swap of rows 6 and 7 then matches rows 4-6. Both matches run beside rows 5
+// and 6, where the cake's quarters (or the pot) stand. No refill from above.
+constexpr const char* kCakeBoard =
+    "X X    X    X\n"
+    "G X    X    G\n"
+    "G X    X    G\n"
+    "Y X    X    Y\n"
+    "R X    X    R\n"
+    "G =145 =151 G\n"
+    "R =142 =148 R\n"
+    "R X    X    R\n";
+
+TEST_F(CollectibleTest, MatchesBesideACakeEatItAndTheFinishedCakeStrikesTheBoard) {
+    play(kCakeBoard, goalAndMore(TargetCake, 1));
+    ASSERT_EQ(board()->cakes.count(), 1);
+    auto* tl = static_cast<CakePieceCandySprite*>(piece(5, 1));
+    auto* tr = static_cast<CakePieceCandySprite*>(piece(5, 2));
+    auto* bl = static_cast<CakePieceCandySprite*>(piece(6, 1));
+    auto* br = static_cast<CakePieceCandySprite*>(piece(6, 2));
+    struct Move {
+        int col;
+        int row;
+        int left, right;  // bites left on each quarter of the left and right column
+    };
+    // Each match takes one bite of the two quarters beside it.
+    const Move moves[] = {{0, 4, 1, 2}, {0, 6, 0, 2}, {3, 4, 0, 1}};
+    for (const Move& m : moves) {
+        SCOPED_TRACE(testing::Message() << "swap (" << m.row << ", " << m.col << ")");
+        play_->swap(m.row, m.col, Down);
+        ASSERT_TRUE(play_->settle());
+        EXPECT_EQ(tl->layersLeft, m.left);
+        EXPECT_EQ(bl->layersLeft, m.left);
+        EXPECT_EQ(tr->layersLeft, m.right);
+        EXPECT_EQ(br->layersLeft, m.right);
+        EXPECT_EQ(board()->cakes.count(), 1) << "a quarter has a bite left";
+        EXPECT_EQ(levelLeft(), 1);
+    }
+
+    // The last bites finish the cake: the level counts it at once, the bar
+    // when its icon lands, and every other piece is struck 2.5 s later.
+    play_->swap(6, 3, Down);
+    ASSERT_TRUE(runUntil([&] { return board()->cakes.empty(); }, 240));
+    EXPECT_EQ(tr->layersLeft + br->layersLeft, 0);
+    EXPECT_EQ(levelLeft(), 0);
+    EXPECT_EQ(shownLeft(), 1) << "the cake's icon is still on its way";
+    CandySprite* struck[] = {piece(7, 0), piece(7, 3)};  // the two Y left
+    ASSERT_NE(struck[0], nullptr);
+    ASSERT_NE(struck[1], nullptr);
+    play_->frames(144);  // 2.4 s
+    EXPECT_EQ(shownLeft(), 0);
+    EXPECT_EQ(piece(7, 0), struck[0]) << "struck only 2.5 s after";
+    EXPECT_EQ(piece(7, 3), struck[1]);
+    EXPECT_EQ(piece(5, 1), tl);
+    ASSERT_TRUE(play_->settle());
+    for (int r = 0; r < board()->rows; ++r)
+        for (int c = 0; c < board()->cols; ++c)
+            EXPECT_EQ(piece(r, c), nullptr) << "(" << r << ", " << c << ") after the strike";
+    EXPECT_EQ(play_->problems(), "");
+}
+
+TEST_F(CollectibleTest, MatchesBesideAMagicPotLetOutOneFlyEachAndItGoesWithItsLast) {
+    // The cake board's left column, with a pot of two flies beside row 5.
+    play("X X\n"
+         "G X\n"
+         "G X\n"
+         "Y X\n"
+         "R X\n"
+         "G mp:v2\n"
+         "R X\n"
+         "R X\n",
+         goalAndMore(MagicPotFly, 2));
+    auto* pot = static_cast<MagicPotCandySprite*>(piece(5, 1));
+    ASSERT_EQ(pot->fliesLeft, 2);
+    const int rows[] = {4, 6};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(testing::Message() << "match " << k + 1);
+        const int fliesLeft = 1 - k;
+        play_->swap(rows[k], 0, Down);
+        // The level counts the fly as it leaves the pot, the bar when it lands.
+        ASSERT_TRUE(runUntil([&] { return levelLeft() == fliesLeft; }, 120));
+        EXPECT_EQ(shownLeft(), fliesLeft + 1);
+        if (fliesLeft > 0) {
+            EXPECT_EQ(pot->fliesLeft, fliesLeft);
+            EXPECT_EQ(piece(5, 1), pot);
+        } else {
+            EXPECT_EQ(piece(5, 1), nullptr) << "the pot goes with its last fly";
+        }
+        ASSERT_TRUE(play_->settle());
+        play_->frames(90);
+        EXPECT_EQ(levelLeft(), fliesLeft) << "one fly a match";
+        EXPECT_EQ(shownLeft(), fliesLeft);
+    }
+    EXPECT_EQ(play_->problems(), "");
+}
+
+// ---- cakes and magic pots hit directly: bites, flies and their scores ----
 
 TEST_F(CollectibleTest, ACakeIsEatenPieceByPieceAndFinishedWhole) {
     play("=145 =151 G B\n"
