@@ -25,6 +25,38 @@ protected:
         l->setPosition(r.origin);
         return l;
     }
+    // A clip with an alpha threshold draws with the renderer now in use: its
+    // program is loaded (from the cache, where there is one) when first drawn.
+    // The stencil's left half is faint (alpha 64), its right half solid;
+    // content shows only over the solid half.
+    void expectThresholdClipDraws() {
+        std::vector<uint8_t> stencilPixels;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                stencilPixels.insert(stencilPixels.end(),
+                                     {255, 255, 255, uint8_t(x < 16 ? 64 : 255)});
+        TextureCache::shared().addTexture(
+            Texture2D::createWithPixels("test:stencil", 32, 32, stencilPixels));
+        Sprite* stencil =
+            Sprite::createWithSpriteFrame(SpriteFrame::create("test:stencil", Rect(0, 0, 32, 32)));
+        stencil->setScale(4);
+        stencil->setPosition(240, 600);
+        ClippingNode* clip = ClippingNode::create(stencil);
+        clip->setAlphaThreshold(0.5f);
+        clip->addChild(rect(Color4B(255, 0, 0, 255), Rect(0, 0, 480, 800)));
+        Scene* scene = Scene::create();
+        scene->addChild(rect(Color4B(0, 200, 0, 255), Rect(0, 0, 480, 800)));
+        scene->addChild(sprite(sc::kPanelFrame, {240, 400}));
+        scene->addChild(clip);
+        const Image frame = render(scene);
+        EXPECT_TRUE(near(at(frame, {10, 10}), Color4B(0, 200, 0, 255)));
+        EXPECT_TRUE(near(at(frame, {240, 400}), Color4B(200, 200, 200, 255)));
+        EXPECT_TRUE(
+            near(at(frame, {270, 600}), Color4B(255, 0, 0, 255), 1));  // over the solid half
+        EXPECT_TRUE(near(at(frame, {210, 600}), Color4B(0, 200, 0, 255), 1));  // the faint half
+        EXPECT_TRUE(near(at(frame, {240, 700}), Color4B(0, 200, 0, 255), 1));  // outside
+        keep(frame, "program-cache-threshold");
+    }
 };
 
 struct BatchCase {
@@ -178,33 +210,7 @@ TEST_F(GlRendererTest, OldRendererGoingAfterANewContextLeavesTheNewOneWhole) {
     window_.close();
     openWindow(480, 800);
     if (IsSkipped()) return;
-    // A clip with an alpha threshold: its program is loaded from the cache
-    // when first drawn. The stencil's left half is faint (alpha 64), its
-    // right half solid; content shows only over the solid half.
-    std::vector<uint8_t> stencilPixels;
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            stencilPixels.insert(stencilPixels.end(), {255, 255, 255, uint8_t(x < 16 ? 64 : 255)});
-    TextureCache::shared().addTexture(
-        Texture2D::createWithPixels("test:stencil", 32, 32, stencilPixels));
-    Sprite* stencil =
-        Sprite::createWithSpriteFrame(SpriteFrame::create("test:stencil", Rect(0, 0, 32, 32)));
-    stencil->setScale(4);
-    stencil->setPosition(240, 600);
-    ClippingNode* clip = ClippingNode::create(stencil);
-    clip->setAlphaThreshold(0.5f);
-    clip->addChild(rect(Color4B(255, 0, 0, 255), Rect(0, 0, 480, 800)));
-    Scene* scene = Scene::create();
-    scene->addChild(rect(Color4B(0, 200, 0, 255), Rect(0, 0, 480, 800)));
-    scene->addChild(sprite(sc::kPanelFrame, {240, 400}));
-    scene->addChild(clip);
-    const Image frame = render(scene);
-    EXPECT_TRUE(near(at(frame, {10, 10}), Color4B(0, 200, 0, 255)));
-    EXPECT_TRUE(near(at(frame, {240, 400}), Color4B(200, 200, 200, 255)));
-    EXPECT_TRUE(near(at(frame, {270, 600}), Color4B(255, 0, 0, 255), 1));  // over the solid half
-    EXPECT_TRUE(near(at(frame, {210, 600}), Color4B(0, 200, 0, 255), 1));  // the faint half
-    EXPECT_TRUE(near(at(frame, {240, 700}), Color4B(0, 200, 0, 255), 1));  // outside
-    keep(frame, "program-cache-threshold");
+    expectThresholdClipDraws();
 }
 
 TEST_F(GlRendererTest, DroppingUnusedTexturesFreesTheirGlTextures) {
@@ -611,33 +617,7 @@ TEST_F(GlRendererTest, ProgramCacheKeepsLinkedProgramsForTheNextRenderer) {
     ASSERT_TRUE(drawing->programsFromCache());
     renderer_ = drawing.get();
     Director::getInstance().setRenderer(std::move(drawing));
-    // A clip with an alpha threshold: its program is loaded from the cache
-    // when first drawn. The stencil's left half is faint (alpha 64), its
-    // right half solid; content shows only over the solid half.
-    std::vector<uint8_t> stencilPixels;
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            stencilPixels.insert(stencilPixels.end(), {255, 255, 255, uint8_t(x < 16 ? 64 : 255)});
-    TextureCache::shared().addTexture(
-        Texture2D::createWithPixels("test:stencil", 32, 32, stencilPixels));
-    Sprite* stencil =
-        Sprite::createWithSpriteFrame(SpriteFrame::create("test:stencil", Rect(0, 0, 32, 32)));
-    stencil->setScale(4);
-    stencil->setPosition(240, 600);
-    ClippingNode* clip = ClippingNode::create(stencil);
-    clip->setAlphaThreshold(0.5f);
-    clip->addChild(rect(Color4B(255, 0, 0, 255), Rect(0, 0, 480, 800)));
-    Scene* scene = Scene::create();
-    scene->addChild(rect(Color4B(0, 200, 0, 255), Rect(0, 0, 480, 800)));
-    scene->addChild(sprite(sc::kPanelFrame, {240, 400}));
-    scene->addChild(clip);
-    const Image frame = render(scene);
-    EXPECT_TRUE(near(at(frame, {10, 10}), Color4B(0, 200, 0, 255)));
-    EXPECT_TRUE(near(at(frame, {240, 400}), Color4B(200, 200, 200, 255)));
-    EXPECT_TRUE(near(at(frame, {270, 600}), Color4B(255, 0, 0, 255), 1));  // over the solid half
-    EXPECT_TRUE(near(at(frame, {210, 600}), Color4B(0, 200, 0, 255), 1));  // the faint half
-    EXPECT_TRUE(near(at(frame, {240, 700}), Color4B(0, 200, 0, 255), 1));  // outside
-    keep(frame, "program-cache-threshold");
+    expectThresholdClipDraws();
 }
 
 }  // namespace
