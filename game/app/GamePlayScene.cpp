@@ -41,33 +41,6 @@ namespace {
 
 constexpr int kAdPolicyDraws = 1000;
 
-// A random plain candy that a continue may turn into a rainbow piece: the
-// walk starts at a random cell and visits every cell once in row-major
-// order, wrapping around; the first plain, idle, uncovered piece in a cell
-// without a lock or oil is taken.
-CandySprite* findRandomColorCandy(const Board& board) {
-    if (board.rows < 1 || board.cols < 1) return nullptr;
-    int row = Math::random(board.rows), col = Math::random(board.cols);
-    for (int visited = 0; visited < board.rows * board.cols; ++visited) {
-        const Cell* cell = board.cellAt(row, col);
-        CandySprite* piece = board.pieceAt(row, col);
-        if (cell && !cell->isHole && !cell->isPieceHeld() && piece && isPlainId(piece->type) &&
-            piece->state == CandySprite::Idle && !piece->cover && piece->coverCount == 0)
-            return piece;
-        if (++col == board.cols) {
-            col = 0;
-            if (++row == board.rows) row = 0;
-        }
-    }
-    return nullptr;
-}
-
-// The 120-coin continue's extra: a random plain candy becomes a rainbow
-// piece; with none on the board only the moves are given.
-void addFiveMoveCandy(Board& board) {
-    if (CandySprite* piece = findRandomColorCandy(board)) piece->convert(Rainbow);
-}
-
 // A uniform draw in [0, 1) from the game's random sequence.
 float unitDraw() {
     return static_cast<float>(Math::random(kAdPolicyDraws)) / kAdPolicyDraws;
@@ -344,7 +317,7 @@ void GamePlayScene::continuePlay() {
 
 void GamePlayScene::continueWithCoins(bool withRainbow) {
     continuePlay();
-    if (withRainbow) addFiveMoveCandy(*board);
+    if (withRainbow) board->addFiveMoveCandy();
     board->resume();
     SoundManager::resumeBgMusic();
 }

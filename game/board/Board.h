@@ -380,7 +380,16 @@ public:
     void setTutMask(bool on) {}
     void clearHints(bool all) {}
     void composeConveyorList() {}
-    void addBonusBoosterItem() {}
+    // The pre-level bonus boosters chosen for this level become special
+    // pieces on random plain candies; what finds no candy is given back
+    // (BoardBoosters.cpp).
+    void addBonusBoosterItem();
+    // A random plain, idle, uncovered candy in a cell without lock or oil, or
+    // null: the walk starts at a random cell and visits every cell once.
+    CandySprite* findRandomColorCandy() const;
+    // The 120-coin continue's extra: a random plain candy becomes a rainbow
+    // piece; with none on the board nothing happens.
+    void addFiveMoveCandy();
     // Groups each top-left cake quarter with its three neighbours into a cake.
     void initCakes();
     bool canUseBooster() { return false; }
