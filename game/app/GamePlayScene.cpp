@@ -14,6 +14,7 @@
 #include "game/board/Board.h"
 #include "game/board/Cell.h"
 #include "game/host/GGBridge.h"
+#include "game/hud/BoosterBar.h"
 #include "game/hud/TargetBar.h"
 #include "game/level/Level.h"
 #include "game/level/LevelManager.h"
@@ -136,20 +137,13 @@ void GamePlayScene::createChilds() {
 }
 
 void GamePlayScene::addBottomBar() {
-    // Until the booster bar exists: its panel and its pause button.
-    engine::Node* bar = engine::Node::create();
-    engine::Sprite* panel = engine::Sprite::createWithSpriteFrameName(kBottomPanel);
-    panel->setPosition(kBottomPanelAt);
-    bar->addChild(panel);
-    pauseButton = engine::Button::create(kPauseButtonPicture);
-    pauseButton->setName("pauseButton");
-    // The touch area, whatever the picture.
-    pauseButton->setContentSize({kPauseButtonSize, kPauseButtonSize});
-    pauseButton->setScale(kPauseButtonScale);
-    pauseButton->setPosition(kPauseButtonAt);
-    bar->addChild(pauseButton);
-    addChildLayout(bar, ScaleMode::Fit, {0, 0}, VerticalAnchor::None, HorizontalAnchor::None,
-                   kZBoosterBar);
+    boosterBar = BoosterBar::create(level);
+    boosterBar->board = board;
+    board->boosterBar = boosterBar;
+    pauseButton = boosterBar->pauseButton;
+    if (pauseButton) pauseButton->setName("pauseButton");
+    addChildLayout(boosterBar, ScaleMode::Fit, {0, 0}, VerticalAnchor::None,
+                   HorizontalAnchor::None, kZBoosterBar);
 }
 
 // ---- entering and leaving ----

@@ -18,6 +18,7 @@ class GamePauseDialog;
 class Level;
 class LevelManager;
 class Popup;
+class BoosterBar;
 class TargetBar;
 
 // The scene of one play of a level, built anew for every play: it takes a
@@ -38,12 +39,6 @@ public:
     static constexpr int kZBoard = 3;
     // The bottom bar until the booster bar exists: its panel and the pause
     // button, placed as the booster bar places them.
-    static constexpr const char* kBottomPanel = "images/plist/dialog1/panel_bottom_bg.png";
-    static constexpr const char* kPauseButtonPicture = "images/plist/dialog1/btn_pause.png";
-    static constexpr engine::Vec2 kBottomPanelAt{240, 55};
-    static constexpr engine::Vec2 kPauseButtonAt{438, 52};
-    static constexpr float kPauseButtonScale = 0.8f;
-    static constexpr float kPauseButtonSize = 64;
     // A continue after running out of moves.
     static constexpr int kContinueMoves = 5;
     // Interstitial after a result: delay = base + spread × u, u in [0, 1).
@@ -65,6 +60,7 @@ public:
     GameData* gameData = nullptr;
     Board* board = nullptr;
     TargetBar* targetBar = nullptr;
+    BoosterBar* boosterBar = nullptr;
     engine::RefPtr<GamePauseDialog> pauseDialog;
     engine::Button* pauseButton = nullptr;
 

@@ -78,6 +78,7 @@ public:
     static constexpr int kClearBoxSound = 3;   // "music/sound_clear_box.mp3"
     static constexpr int kComboSound = 13;     // "music/sound_combo1.mp3"
     static constexpr int kCreateSound = 18;    // "music/sound_create.mp3"
+    static constexpr int kHammerSound = 19;    // "music/sound_create_chocolate.mp3"
     static constexpr int kNoSwapSound = 24;    // "music/sound_no_swap.mp3"
     static constexpr int kWarnMoveSound = 39;  // "music/sound_warn_move.mp3"
     // Effect numbers used by the dialogs.

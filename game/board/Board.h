@@ -331,7 +331,7 @@ public:
     void showPraise(int textType) {}
     // The booster bar and its charge gauge: a new special piece sends an orb
     // worth `amount` from `from` (board coordinates) to the gauge.
-    void setBoosterBarEnabled(bool on) {}
+    void setBoosterBarEnabled(bool on);
     bool isChargeNodeVisible() const { return false; }
     void sendChargeOrb(engine::Vec2 from, int amount) {}
     // The game scene's charge gauge holds a full charge (100 or more); its
@@ -392,10 +392,12 @@ public:
     void addFiveMoveCandy();
     // Groups each top-left cake quarter with its three neighbours into a cake.
     void initCakes();
-    bool canUseBooster() { return false; }
-    bool useBooster() { return false; }
+    // Whether the bar's selected booster may strike the piece in boosterCell,
+    // and the strike itself (BoardBoosters.cpp).
+    bool canUseBooster();
+    bool useBooster();
     // A used booster: the bar's count, the stored count and the bar's selection.
-    void consumeSelectedBooster() {}
+    void consumeSelectedBooster();
 
     void onEnterTransitionDidFinish() override;
     // The frame step: timers, resolving, refill, cascades, the post-move step,

@@ -3,11 +3,21 @@
 
 #include "game/board/Board.h"
 
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/sprites/Sprite.h"
+#include "game/app/SoundManager.h"
+#include "game/board/CandyList.h"
 #include "game/board/Cell.h"
+#include "game/hud/BoosterBar.h"
 #include "game/level/Math.h"
 #include "game/pieces/CandyAndTargetID.h"
 #include "game/pieces/CandySprite.h"
+#include "game/pieces/SpawnManager.h"
 #include "game/progress/GameData.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -16,6 +26,30 @@ namespace {
 constexpr float kBonusFirstDelay = 0.2f;
 constexpr float kBonusDelayStep = 0.2f;
 constexpr float kBonusConvertSeconds = 0.2f;
+
+// The hammer falls for 0.67 s before its piece is hit.
+constexpr int kHammerEffectKind = 49;
+constexpr float kHammerSeconds = 0.67f;
+constexpr float kHammerEffectScale = 2.0f;
+// The line, bomb and colour boosters' picture grows, settles, waits, and
+// then the strike goes off; the turn goes on a little after.
+constexpr float kAimGrowSeconds = 0.3f, kAimGrowScale = 2.0f;
+constexpr float kAimSettleSeconds = 0.2f, kAimSettleScale = 1.3f;
+constexpr float kAimWaitSeconds = 0.2f;
+constexpr float kAfterStrikeSeconds = 0.1f;
+constexpr const char* kAimPictures[] = {
+    nullptr,
+    nullptr,
+    "images/plist/dialog3/magic_bomb.png",
+    "images/plist/tex_symbol/charge_tool_4.png",
+    "images/plist/tex_symbol/same.png",
+};
+
+// The colour booster's targets: colour pieces, flies, rainbows and add-five
+// pieces.
+bool takesColourBooster(int id) {
+    return inRange(id, 1, 36) || inRange(id, 51, 56) || id == Rainbow || inRange(id, 201, 206);
+}
 
 }  // namespace
 
@@ -67,4 +101,95 @@ void Board::addBonusBoosterItem() {
     }
     if (data->isBonusBoosterSelected(BonusBoosterType::Color) && !place(Rainbow, false))
         data->addBonusBooster(BonusBoosterType::Color, 1);
+}
+
+// ---- the in-game boosters ----
+
+void Board::setBoosterBarEnabled(bool on) {
+    if (boosterBar) boosterBar->setEnabled(on);
+}
+
+bool Board::canUseBooster() {
+    if (!boosterBar || !boosterCell || boosterCell->isHole) return false;
+    const CandySprite* piece = boosterCell->candy;
+    if (!piece) return false;
+    const int id = piece->type;
+    const bool free = !boosterCell->isPieceHeld() && !piece->cover;
+    switch (static_cast<BoosterType>(boosterBar->selectedBooster)) {
+        case BoosterType::Hammer: return !isDropId(id);
+        case BoosterType::Line:
+        case BoosterType::Bomb: return free && !isDropId(id) && id != Ghost;
+        case BoosterType::Color: return free && takesColourBooster(id);
+    }
+    return false;
+}
+
+bool Board::useBooster() {
+    if (!boosterBar || !boosterCell || !boosterCell->candy) return false;
+    const int type = boosterBar->selectedBooster;
+    CandySprite* piece = boosterCell->candy;
+    // A booster is a move of its own, though it costs none.
+    auto asAMove = [this] {
+        moveMade = true;
+        ghostsDue = true;
+        mechanicsDue = false;
+    };
+    if (type == static_cast<int>(BoosterType::Hammer)) {
+        showEffect(spawnManager ? spawnManager->spawnEffect(kHammerEffectKind) : nullptr,
+                   piece->getPosition(), kHammerSeconds, kHammerEffectScale, false);
+        boosterCell = nullptr;
+        runAction(engine::Sequence::create({
+            engine::DelayTime::create(kHammerSeconds),
+            engine::CallFunc::create(
+                [] { SoundManager::playEffectSound(SoundManager::kHammerSound); }),
+        }));
+        auto* group = new CandyList();
+        group->add(piece);
+        group->reason = BySpecial;
+        group->delay = kHammerSeconds;
+        pendingLists.add(group);
+        // No touch and no other booster while the hammer falls.
+        busyTime = std::max(busyTime, kHammerSeconds);
+        asAMove();
+        clearHints(true);
+        return true;
+    }
+    if (type < static_cast<int>(BoosterType::Line) || type > static_cast<int>(BoosterType::Color))
+        return false;
+    Cell* cell = boosterCell;
+    // Nothing on the board moves while the picture grows: no touch and no
+    // other booster until the strike has gone off.
+    busyTime = std::max(busyTime, kAimGrowSeconds + kAimSettleSeconds + kAimWaitSeconds +
+                                      kAfterStrikeSeconds);
+    engine::Sprite* aim = engine::Sprite::createWithSpriteFrameName(kAimPictures[type]);
+    aim->setPosition(cell->x, cell->y);
+    aim->setVisible(false);
+    flyLayer->addChild(aim);
+    const float s = pieceScale;
+    aim->runAction(engine::Sequence::create({
+        engine::Show::create(),
+        engine::ScaleTo::create(kAimGrowSeconds, kAimGrowScale * s),
+        engine::ScaleTo::create(kAimSettleSeconds, kAimSettleScale * s),
+        engine::DelayTime::create(kAimWaitSeconds),
+        engine::CallFunc::create([this, aim, cell, type] {
+            aim->removeFromParent();
+            // Whatever piece stands there now takes the strike.
+            if (CandySprite* target = cell->candy) {
+                if (type == static_cast<int>(BoosterType::Line))
+                    target->explodeByBoosterHV();
+                else if (type == static_cast<int>(BoosterType::Bomb))
+                    target->explodeByBoosterBomb();
+                else
+                    target->explodeByBoosterRubic();
+            }
+            boosterCell = nullptr;
+        }),
+        engine::DelayTime::create(kAfterStrikeSeconds),
+        engine::CallFunc::create(asAMove),
+    }));
+    return true;
+}
+
+void Board::consumeSelectedBooster() {
+    if (boosterBar) boosterBar->consumeSelected();
 }

@@ -48,6 +48,7 @@ constexpr KindLayout kEffectLayouts[] = {
     {46, "effect/efx_rubic_candy_bombing.csb"},
     {47, "effect/efx_rubic_bombing.csb"},
     {48, "effect/efx_convert_candy.csb"},
+    {49, "effect/efx_booster_hammer.csb"},
     {51, "effect/efx_die_cake.csb"},
 };
 
