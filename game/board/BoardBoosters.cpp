@@ -83,8 +83,8 @@ void Board::addBonusBoosterItem() {
         CandySprite* old = findRandomColorCandy();
         if (!old || !old->cell) return false;
         const int id = coloured ? base + colorOf(old->type) : base;
-        CandySprite* fresh = addNewCandy(old->cell->row, old->cell->col,
-                                         static_cast<CandyAndTargetID>(id), 0);
+        CandySprite* fresh =
+            addNewCandy(old->cell->row, old->cell->col, static_cast<CandyAndTargetID>(id), 0);
         showConvertAction(old, fresh, delay, kBonusConvertSeconds);
         delay += kBonusDelayStep;
         return fresh != nullptr;
@@ -116,10 +116,13 @@ bool Board::canUseBooster() {
     const int id = piece->type;
     const bool free = !boosterCell->isPieceHeld() && !piece->cover;
     switch (static_cast<BoosterType>(boosterBar->selectedBooster)) {
-        case BoosterType::Hammer: return !isDropId(id);
+        case BoosterType::Hammer:
+            return !isDropId(id);
         case BoosterType::Line:
-        case BoosterType::Bomb: return free && !isDropId(id) && id != Ghost;
-        case BoosterType::Color: return free && takesColourBooster(id);
+        case BoosterType::Bomb:
+            return free && !isDropId(id) && id != Ghost;
+        case BoosterType::Color:
+            return free && takesColourBooster(id);
     }
     return false;
 }
@@ -159,8 +162,8 @@ bool Board::useBooster() {
     Cell* cell = boosterCell;
     // Nothing on the board moves while the picture grows: no touch and no
     // other booster until the strike has gone off.
-    busyTime = std::max(busyTime, kAimGrowSeconds + kAimSettleSeconds + kAimWaitSeconds +
-                                      kAfterStrikeSeconds);
+    busyTime = std::max(
+        busyTime, kAimGrowSeconds + kAimSettleSeconds + kAimWaitSeconds + kAfterStrikeSeconds);
     engine::Sprite* aim = engine::Sprite::createWithSpriteFrameName(kAimPictures[type]);
     aim->setPosition(cell->x, cell->y);
     aim->setVisible(false);

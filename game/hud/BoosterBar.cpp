@@ -161,7 +161,8 @@ void BoosterBar::setEnabled(bool enabled) {
         const bool selected = static_cast<int>(node->boosterType) == selectedBooster;
         // The selected booster keeps its highlight.
         node->setScale(selected ? kSelectedScale : 1.0f);
-        if (node->checkBox) node->checkBox->setEnabled(selectedBooster == 0 || selected ? enabled : false);
+        if (node->checkBox)
+            node->checkBox->setEnabled(selectedBooster == 0 || selected ? enabled : false);
     }
 }
 

@@ -110,7 +110,8 @@ TEST(BoosterSceneTest, AHammerTappedOnTheBarAndAPieceIsSpentOnce) {
     ASSERT_EQ(board->phase, kPhaseBooster);
     CandySprite* target = board->pieceAt(board->rows / 2, board->cols / 2);
     ASSERT_NE(target, nullptr);
-    stage.harness.tap(board->convertToWorldSpace(board->cellCenter(board->rows / 2, board->cols / 2)));
+    stage.harness.tap(
+        board->convertToWorldSpace(board->cellCenter(board->rows / 2, board->cols / 2)));
     stage.seconds(0.1f);
     EXPECT_EQ(data->getBoosterCount(BoosterType::Hammer), owned - 1);
     EXPECT_EQ(game->boosterBar->boosterNodes[0]->count, owned - 1);

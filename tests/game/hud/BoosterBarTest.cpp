@@ -28,7 +28,9 @@ namespace {
 std::string boardAround(const std::string& target) {
     return "R Y B G R\n"
            "G B Y R Y\n"
-           "R Y " + target + " G R\n"
+           "R Y " +
+           target +
+           " G R\n"
            "G B Y R Y\n"
            "R Y B G R\n";
 }
@@ -46,13 +48,14 @@ protected:
     }
     static GameData* data() { return GameData::getInstance(); }
 
-    void play(const std::string& target, int owned = 2) {
+    void play(const std::string& target, int owned = 2) { playBoard(boardAround(target), owned); }
+    void playBoard(const std::string& text, int owned = 2) {
         std::srand(7);
         for (int t = 1; t <= kBoosterTypeCount; ++t) {
             const auto type = static_cast<BoosterType>(t);
             data()->addBooster(type, owned - data()->getBoosterCount(type));
         }
-        play_ = std::make_unique<PlayFixture>(boardAround(target));
+        play_ = std::make_unique<PlayFixture>(text);
         ASSERT_TRUE(play_->ready);
         bar_ = BoosterBar::create(play_->fixture.level.get());
         bar_->board = board();
@@ -178,7 +181,7 @@ TEST_F(BoosterBarTest, HammerOnALockedCandyBreaksTheLock) {
     EXPECT_EQ(data()->getBoosterCount(BoosterType::Hammer), 1);
 }
 
-TEST_F(BoosterBarTest, HolesEmptyCellsAndOutsideSpendNothing) {
+TEST_F(BoosterBarTest, AHoleAndOutsideTheBoardSpendNothing) {
     play("#");
     tapBooster(BoosterType::Bomb);
     touchCell(2, 2);
@@ -194,6 +197,17 @@ TEST_F(BoosterBarTest, HolesEmptyCellsAndOutsideSpendNothing) {
         EXPECT_TRUE(n->checkBox->isEnabled());
         EXPECT_FALSE(n->checkBox->isSelected());
     }
+}
+
+TEST_F(BoosterBarTest, AnEmptyCellSpendsNothing) {
+    // Nothing falls past the blocking holes into the cell under them.
+    playBoard("X X X\nR . Y\nB G R\n");
+    ASSERT_EQ(play_->piece(1, 1), nullptr) << play_->text();
+    tapBooster(BoosterType::Hammer);
+    touchCell(1, 1);
+    EXPECT_EQ(bar_->selectedBooster, static_cast<int>(BoosterType::Hammer));
+    EXPECT_EQ(node(BoosterType::Hammer)->count, 2);
+    EXPECT_EQ(data()->getBoosterCount(BoosterType::Hammer), 2);
 }
 
 TEST_F(BoosterBarTest, NoneOwnedAsksForThePurchaseDialogAndSelectsNothing) {
