@@ -17,6 +17,7 @@
 // off ("combo_frame_us"), the mean frame, and the worst frame's ratio to an
 // empty frame measured in the same run ("x_empty_frame").
 
+#include "bench/EmptyFrame.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
@@ -125,15 +126,6 @@ double threadCpuNs() {
     return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
 
-double emptyFrameNs() {
-    engine::HeadlessHarness harness;
-    engine::Director::getInstance().runWithScene(engine::Scene::create());
-    constexpr int kFrames = 20000;
-    const auto start = Clock::now();
-    harness.runFrames(kFrames);
-    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / kFrames;
-}
-
 // A board in a running scene with its goal bar, as the lab builds it.
 class Play {
 public:
@@ -181,7 +173,7 @@ private:
 void BM_ComboWorstFrame(benchmark::State& state) {
     const Combo& combo = kCombos[state.range(0)];
     const std::string text = comboBoard(combo);
-    const double empty = emptyFrameNs();
+    const double empty = bench::emptyFrameNs();
     engine::Log::setMinLevel(engine::LogLevel::Error);
     launchGame();
     double worst = 0, worstCpu = 0, firstWorst = 0, comboFrame = 0, sum = 0;

@@ -8,6 +8,7 @@
 // with their ratio to an empty frame measured in the same run
 // ("x_empty_frame").
 
+#include "bench/EmptyFrame.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
@@ -106,15 +107,6 @@ private:
     std::string folder_;
 };
 
-double emptyFrameNs() {
-    engine::HeadlessHarness harness;
-    engine::Director::getInstance().runWithScene(engine::Scene::create());
-    constexpr int kFrames = 20000;
-    const auto start = Clock::now();
-    harness.runFrames(kFrames);
-    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / kFrames;
-}
-
 // A board in a running scene with its goal bar, as the lab builds it.
 class Play {
 public:
@@ -204,7 +196,7 @@ void BM_EmptyFrame(benchmark::State& state) {
 // cells, outline and pieces); without, only the board's frame step and the
 // actions.
 void runCascade(benchmark::State& state, bool draw) {
-    const double empty = emptyFrameNs();
+    const double empty = bench::emptyFrameNs();
     auto play = std::make_unique<Play>(static_cast<unsigned>(state.range(0)));
     long frames = 0, moves = 0;
     double ns = 0;
@@ -265,7 +257,7 @@ double cascadeFrameNs(unsigned seed, int moves) {
 // waiting) and against an empty frame.
 void BM_WaitingFrame(benchmark::State& state) {
     const unsigned seed = static_cast<unsigned>(state.range(0));
-    const double empty = emptyFrameNs();
+    const double empty = bench::emptyFrameNs();
     const double cascade = cascadeFrameNs(seed, 30);
     Play play(seed);
     const auto start = Clock::now();
