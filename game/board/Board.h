@@ -132,6 +132,11 @@ public:
     float busyTime = 0;
     float idleTime = 0;
     bool hintChecked = false;
+    // The move found last: the pieces of a swap, or one special piece twice
+    // (a double tap sets it off). Held so that a piece gone since is no risk.
+    engine::RefPtr<CandySprite> hintPieceA, hintPieceB;
+    // A shuffle found no arrangement with a move: the level ends, lost.
+    bool noMoveLeft = false;
     List<CandyList*> pendingLists{16};
     int turnScore = 0;
     int lastGroupSize = 0;
@@ -368,9 +373,14 @@ public:
     void showFailedAnimByTimeBomb(CandySprite* bomb);
     // Bonus time and idle hints.
     void startBonusTime() {}
-    bool canBeShowHint() { return true; }
-    void showHints() {}
-    void shuffling() {}
+    // Idle hints and the shuffle (BoardHints.cpp). canBeShowHint finds the
+    // first legal move in row-major order and remembers it as the hint.
+    bool canBeShowHint();
+    // The hint pieces wiggle in mirror image; their places do not change.
+    void showHints();
+    // Shuffles the free plain candies among their cells until a move exists,
+    // a bounded number of tries; when none gives one, noMoveLeft is set.
+    void shuffling();
     // The game scene's end of play: pauses the game and opens the result
     // dialog. Until the scene exists it pauses and records the result.
     void showResultStep();
@@ -378,7 +388,9 @@ public:
     // Goal dialog at the start; calls `closed` when it goes (for now: next frame).
     void showGameStartAnimation(std::function<void()> closed);
     void setTutMask(bool on) {}
-    void clearHints(bool all) {}
+    // Stops the wiggle and puts the hint pieces back upright on their cells;
+    // `forget` drops them too.
+    void clearHints(bool forget);
     void composeConveyorList() {}
     void addBonusBoosterItem() {}
     // Groups each top-left cake quarter with its three neighbours into a cake.
