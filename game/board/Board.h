@@ -132,6 +132,16 @@ public:
     float busyTime = 0;
     float idleTime = 0;
     bool hintChecked = false;
+    // The move found last: the pieces of a swap, or one special piece twice
+    // (a double tap sets it off). Held so that a piece gone since is no risk.
+    engine::RefPtr<CandySprite> hintPieceA, hintPieceB;
+    // Shuffles since a move was last found; past a bound, or when no
+    // arrangement can differ, noMoveLeft is set and the level ends, lost.
+    int fruitlessShuffles = 0;
+    bool noMoveLeft = false;
+    // Off, a still board neither hints nor shuffles: for fixtures that study
+    // one step of a small board that holds no move.
+    bool idleHints = true;
     List<CandyList*> pendingLists{16};
     int turnScore = 0;
     int lastGroupSize = 0;
@@ -368,9 +378,17 @@ public:
     void showFailedAnimByTimeBomb(CandySprite* bomb);
     // Bonus time and idle hints.
     void startBonusTime() {}
-    bool canBeShowHint() { return true; }
-    void showHints() {}
-    void shuffling() {}
+    // Idle hints and the shuffle (BoardHints.cpp). canBeShowHint finds the
+    // first legal move in row-major order and remembers it as the hint.
+    bool canBeShowHint();
+    // The hint pieces wiggle in mirror image; their places do not change.
+    void showHints();
+    // Shuffles the free plain candies among their cells until a move exists,
+    // a bounded number of tries; when none gives one, noMoveLeft is set.
+    void shuffling();
+    // The settled board's stillness clock: the move check after one second,
+    // the hint every three, the shuffle when no move exists.
+    void idleHintStep();
     // The game scene's end of play: pauses the game and opens the result
     // dialog. Until the scene exists it pauses and records the result.
     void showResultStep();
@@ -378,7 +396,9 @@ public:
     // Goal dialog at the start; calls `closed` when it goes (for now: next frame).
     void showGameStartAnimation(std::function<void()> closed);
     void setTutMask(bool on) {}
-    void clearHints(bool all) {}
+    // Stops the wiggle and puts the hint pieces back upright on their cells;
+    // `forget` drops them too.
+    void clearHints(bool forget);
     void composeConveyorList() {}
     // The pre-level bonus boosters chosen for this level become special
     // pieces on random plain candies; what finds no candy is given back

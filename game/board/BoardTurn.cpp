@@ -183,7 +183,7 @@ void Board::readFrameStepInputs(StepInputs& inputs) const {
     *w++ = boardActive | GameState::_isPaused << 1 | GameState::_isEnded << 2 |
            GameState::_isBonusTime << 3 | tutorialShown << 4 | hintChecked << 5 | moveMade << 6 |
            mechanicsDue << 7 | ghostsDue << 8 | lowMovesWarned << 9 | bonusStarted << 10 |
-           chocolateHit << 11 | setUp << 12;
+           chocolateHit << 11 | setUp << 12 | noMoveLeft << 13;
     *w++ = static_cast<uint64_t>(turnScore) << 32 | static_cast<uint32_t>(lastGroupSize);
     *w++ = static_cast<uint64_t>(dropItemsOnBoard) << 32 | static_cast<uint32_t>(fliesInFlight);
     static_assert(kPieceCountsWord == 4, "the counts' word is the fifth");
@@ -306,6 +306,12 @@ void Board::frameStep(float dt) {
     waitingForMove = phase != kPhaseOver && isSettled();
     quiet_.hints = true;
 
+    if (idleHints) idleHintStep();
+    if (isChargeGaugeFull() && getWholeCandyState() == 0 && spawnChargingBooster())
+        emptyChargeGauge();
+}
+
+void Board::idleHintStep() {
     if (idleTime > kHintCheckTime && !hintChecked) {
         hintChecked = true;
         if (!canBeShowHint()) {
@@ -326,8 +332,6 @@ void Board::frameStep(float dt) {
             showPraise(kReshuffleWord);
         }
     }
-    if (isChargeGaugeFull() && getWholeCandyState() == 0 && spawnChargingBooster())
-        emptyChargeGauge();
 }
 
 void Board::playFiveMovesWarning() {
@@ -507,7 +511,7 @@ void Board::prepareTurn() {
 // ---- the end of the level ----
 
 bool Board::checkGameEnd() {
-    if (!level || !(level->isSuccess() || level->isEnded())) return false;
+    if (!level || !(level->isSuccess() || level->isEnded() || noMoveLeft)) return false;
     phase = kPhaseOver;
     GameState::_isEnded = true;
     return true;

@@ -98,7 +98,8 @@ void registerPieceFrames() {
     add("images/plist/candy/candy_bg_01.png");
 }
 
-BoardFixture::BoardFixture(const std::string& text, const TextBoardOptions& options, bool running) {
+BoardFixture::BoardFixture(const std::string& text, const TextBoardOptions& options, bool running,
+                           bool idleHints) {
     registerPieceFrames();
     std::string error;
     TextBoardOptions withGoal = options;
@@ -111,6 +112,7 @@ BoardFixture::BoardFixture(const std::string& text, const TextBoardOptions& opti
     board = Board::create();
     keep_ = board;
     if (!board->initWithLevel(level.get())) ADD_FAILURE() << "board set-up failed";
+    board->idleHints = idleHints;
     if (!running) return;
     scene_ = engine::Scene::create();
     engine::Node* wrapper = engine::Node::create();
@@ -141,8 +143,9 @@ std::string BoardFixture::text() const {
     return TextBoard::normalize(TextBoard::print(*board));
 }
 
-PlayFixture::PlayFixture(const std::string& text, const TextBoardOptions& options)
-    : fixture(text, options, true) {
+PlayFixture::PlayFixture(const std::string& text, const TextBoardOptions& options,
+                         bool idleHints)
+    : fixture(text, options, true, idleHints) {
     bar = TargetBar::create(fixture.level.get());
     ready = fixture.waitForPlay();
 }

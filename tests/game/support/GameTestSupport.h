@@ -54,11 +54,13 @@ constexpr LevelTarget kOpenGoal{TargetFirefly2, 1};
 
 // A board made from a text board. With `running` the board sits in a running
 // scene the way the game scene holds it (in a wrapper at (240, 380)), so its
-// touch listener and frame step work; otherwise it is only built.
+// touch listener and frame step work; otherwise it is only built. The idle
+// hints and the shuffle are off unless `idleHints`: most fixture boards hold
+// no move and would be shuffled a second after they settle.
 class BoardFixture {
 public:
     explicit BoardFixture(const std::string& text, const TextBoardOptions& options = {},
-                          bool running = false);
+                          bool running = false, bool idleHints = false);
     ~BoardFixture();
     BoardFixture(const BoardFixture&) = delete;
     BoardFixture& operator=(const BoardFixture&) = delete;
@@ -84,7 +86,8 @@ private:
 // and frame step. The destructor puts the game's global flags back.
 class PlayFixture {
 public:
-    explicit PlayFixture(const std::string& text, const TextBoardOptions& options = {});
+    explicit PlayFixture(const std::string& text, const TextBoardOptions& options = {},
+                         bool idleHints = false);
     ~PlayFixture();
     PlayFixture(const PlayFixture&) = delete;
     PlayFixture& operator=(const PlayFixture&) = delete;
