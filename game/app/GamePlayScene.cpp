@@ -123,6 +123,10 @@ void GamePlayScene::createChilds() {
 
     board = Board::create();
     if (!board->initWithLevel(level)) return;
+    board->onResultStep = [this] {
+        pauseGame(false);
+        showResultDlg();
+    };
     addChildLayout(board, ScaleMode::Fit, kBoardPosition, VerticalAnchor::None,
                    HorizontalAnchor::None, kZBoard);
 
@@ -172,17 +176,6 @@ void GamePlayScene::startGame() {
     GameState::_isPaused = false;
     GameState::_isEnded = false;
     GameState::_isBonusTime = false;
-    scheduleUpdate();
-}
-
-void GamePlayScene::update(float) {
-    // The board's ending stops its frame step and records the result; the
-    // rest of the end — holding the play, the result dialog — is ours.
-    if (board && board->result != PlayResult::None && !resultShown_) {
-        GameState::_isPaused = true;
-        holdPlay();
-        showResultDlg();
-    }
 }
 
 // ---- pause ----
@@ -253,7 +246,6 @@ void GamePlayScene::onKeyReleased(engine::KeyCode code, engine::Event* event) {
 // ---- the end of the level ----
 
 void GamePlayScene::showResultDlg() {
-    resultShown_ = true;
     if (level->isSuccess()) {
         LevelEntryScene::_topLevelSuccesed = level->number == gameData->topLevel;
         const GameResult result{targetBar->score, targetBar->starsGained};
@@ -306,7 +298,6 @@ void GamePlayScene::continuePlay() {
     board->phase = kPhaseWaiting;
     // The play goes on: the next end gets a result step of its own.
     board->result = PlayResult::None;
-    resultShown_ = false;
 }
 
 void GamePlayScene::continueWithCoins(bool withRainbow) {

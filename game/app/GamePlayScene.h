@@ -65,7 +65,7 @@ public:
     engine::Button* pauseButton = nullptr;
 
     void createChilds();
-    // Play may begin: the flags are cleared and the per-frame update runs.
+    // Play may begin: the flags are cleared.
     void startGame();
     // Pauses the scene, the board and the music, and shows the pause dialog
     // when `show`; nothing when already paused.
@@ -92,7 +92,6 @@ public:
 
     void onEnterTransitionDidFinish() override;
     void onExit() override;
-    void update(float dt) override;
 
 protected:
     GamePlayScene();
@@ -111,8 +110,5 @@ private:
     void addBottomBar();
 
     std::unique_ptr<Level> level_;
-    // The result step has shown its dialog for the play as it stands; a
-    // continue clears it.
-    bool resultShown_ = false;
     engine::RefPtr<engine::KeyListener> keyListener_;
 };

@@ -389,9 +389,10 @@ public:
     // The settled board's stillness clock: the move check after one second,
     // the hint every three, the shuffle when no move exists.
     void idleHintStep();
-    // The game scene's end of play: pauses the game and opens the result
-    // dialog. Until the scene exists it pauses and records the result.
+    // The end of play: records the result and hands over to the game
+    // scene's result step (onResultStep); without a scene it pauses the game.
     void showResultStep();
+    std::function<void()> onResultStep;
 
     // Goal dialog at the start; calls `closed` when it goes (for now: next frame).
     void showGameStartAnimation(std::function<void()> closed);

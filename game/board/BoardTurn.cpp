@@ -535,7 +535,11 @@ void Board::playEnding() {
 }
 
 void Board::showResultStep() {
-    // Pausing stops the frame step, so the result is taken once.
-    GameState::_isPaused = true;
     result = level && level->isSuccess() ? PlayResult::Won : PlayResult::Lost;
+    // Pausing stops the frame step, so the result is taken once; the game
+    // scene pauses the play and opens its result dialog.
+    if (onResultStep)
+        onResultStep();
+    else
+        GameState::_isPaused = true;
 }

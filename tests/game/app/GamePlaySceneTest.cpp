@@ -225,6 +225,12 @@ TEST(GamePlaySceneTest, DebugKeyZeroWinsAtTheNextEndTest) {
     PlayStage stage;
     ASSERT_TRUE(stage.ready);
     stage.key(KeyCode::Digit0);
+    Board* board = stage.game()->board;
+    // The board's ending hands over to the scene's result step at once: the
+    // frame that records the result opens the dialog too.
+    ASSERT_TRUE(stage.harness.runUntil([board] { return board->result != PlayResult::None; }, 5));
+    EXPECT_NE(stage.dialog<GameWinDialog>(), nullptr);
+    EXPECT_TRUE(GameState::_isPaused);
     GameWinDialog* win = stage.waitFor<GameWinDialog>();
     ASSERT_NE(win, nullptr);
     EXPECT_EQ(stage.game()->board->result, PlayResult::Won);
@@ -301,6 +307,12 @@ TEST(GamePlaySceneTest, ContinueAfterTheLastLevelPlaysItAgain) {
     ASSERT_TRUE(stage.ready);
     GamePlayScene* first = stage.game();
     stage.key(KeyCode::Digit0);
+    Board* board = stage.game()->board;
+    // The board's ending hands over to the scene's result step at once: the
+    // frame that records the result opens the dialog too.
+    ASSERT_TRUE(stage.harness.runUntil([board] { return board->result != PlayResult::None; }, 5));
+    EXPECT_NE(stage.dialog<GameWinDialog>(), nullptr);
+    EXPECT_TRUE(GameState::_isPaused);
     GameWinDialog* win = stage.waitFor<GameWinDialog>();
     ASSERT_NE(win, nullptr);
     stage.tap(win->continueButton);
