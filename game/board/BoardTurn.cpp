@@ -473,6 +473,8 @@ void Board::prepareTurn() {
     if (!moveMade) return;
     moveMade = false;
     mechanicsDue = true;
+    // A move was there to make: the shuffles before it were not in vain.
+    fruitlessShuffles = 0;
 
     bool chocolate = false;
     for (int r = 0; r < rows; ++r) {

@@ -507,8 +507,13 @@ BotPlay playBot(Level& level, unsigned seed, LabClock clock,
     bool settled = session.settle();
     for (int tries = 0; settled && tries < kMaxTries && board.result == PlayResult::None; ++tries) {
         BotMove pick;
-        // The board waits with no move: counted as lost.
-        if (!chooseBotMove(board, level, ties, pick)) break;
+        // No move: the board shuffles itself, or gives the level up as
+        // lost; one that does neither holds a move the bot does not make,
+        // and the play counts as lost.
+        if (!chooseBotMove(board, level, ties, pick)) {
+            if (!session.awaitShuffle()) break;
+            continue;
+        }
         session.swap(pick.row, pick.col, pick.dir);
         settled = session.settle();
         ++play.moves;

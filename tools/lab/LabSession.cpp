@@ -304,6 +304,22 @@ int LabSession::step(int maxFrames) {
                                         std::numeric_limits<double>::infinity());
 }
 
+// A still board without a move shuffles after a second of stillness.
+constexpr float kShuffleWaitSeconds = 5;
+
+bool LabSession::awaitShuffle() {
+    Parts& p = *parts_;
+    const Board* board = p.board.get();
+    const int before = board->fruitlessShuffles;
+    if (!p.harness.runUntil(
+            [board, before] {
+                return board->fruitlessShuffles > before || board->result != PlayResult::None;
+            },
+            kShuffleWaitSeconds))
+        return false;
+    return settle();
+}
+
 bool LabSession::waiting() const {
     const Board* board = parts_->board.get();
     return board->waitingForMove || board->result != PlayResult::None;

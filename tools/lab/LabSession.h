@@ -107,6 +107,11 @@ public:
     bool settle();
     // The board waits for a move or has its result.
     bool waiting() const;
+    // A board that waits without a move shuffles itself after a second of
+    // stillness: runs the clock until it has and waits again, or the level
+    // has ended; false when neither comes (the board holds a move the
+    // caller did not see) or the board then does not settle.
+    bool awaitShuffle();
     // One frame, then (unless the board now waits) the quiet frames after
     // it, up to `maxFrames` in all; how many frames that was.
     int step(int maxFrames);
