@@ -217,7 +217,66 @@ void drawCountBadge(Canvas& c) {
 
 }  // namespace
 
+namespace {
+
+// The booster bar's charge gauge: a dark well the ring fills around, a
+// bolt in the middle, and the orb that flies to it from a new special piece.
+void drawGaugeWell(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const double cx = c.width() / 2, cy = c.height() / 2;
+    cairo_pattern_t* p = baker::radial(cx, cy - 8, 4, cx, cy, cx - 4,
+                                       {Rgba::hex(0x6a3a8c), Rgba::hex(0x2c1440)});
+    baker::circle(cr, cx, cy, cx - 4);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    baker::setSource(cr, Rgba{1, 1, 1, 0.35});
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+}
+
+void drawBolt(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height();
+    auto bolt = [w, h](cairo_t* cr2) {
+        cairo_move_to(cr2, w * 0.58, h * 0.06);
+        cairo_line_to(cr2, w * 0.22, h * 0.56);
+        cairo_line_to(cr2, w * 0.48, h * 0.56);
+        cairo_line_to(cr2, w * 0.38, h * 0.94);
+        cairo_line_to(cr2, w * 0.80, h * 0.40);
+        cairo_line_to(cr2, w * 0.54, h * 0.40);
+        cairo_close_path(cr2);
+    };
+    c.shadow(bolt, 0, 0, 6, Rgba::hex(0xffc040, 0.8));
+    bolt(cr);
+    cairo_pattern_t* p =
+        baker::linear(0, 0, 0, h, {Rgba::hex(0xfff6b0), Rgba::hex(0xffb020)});
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    baker::setSource(cr, Rgba::hex(0x8a4a00));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+
+void drawOrb(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const double cx = c.width() / 2, cy = c.height() / 2, r = cx - 2;
+    cairo_pattern_t* p = baker::radial(cx, cy, 0, cx, cy, r,
+                                       {Rgba{1, 1, 0.9, 1}, Rgba::hex(0xffd040, 0.9),
+                                        Rgba::hex(0xff8020, 0)});
+    baker::circle(cr, cx, cy, r);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+}  // namespace
+
 void addHud(baker::ArtBook& book) {
+    book.add(kD1 + "charge_gauge_well.png", 100, 100, drawGaugeWell);
+    book.add(kD1 + "charge_bolt.png", 48, 56, drawBolt);
+    book.add(kD1 + "charge_orb.png", 48, 48, drawOrb);
     book.add(kD1 + "panel_up_bar1.png", 112, 112, drawScoreRing);
     book.add(kD1 + "panel_up_ring_back.png", 112, 112, drawRingBack);
     book.add(kD1 + "panel_up_bg.png", 480, 140, drawTopPanel);

@@ -342,13 +342,16 @@ public:
     // The booster bar and its charge gauge: a new special piece sends an orb
     // worth `amount` from `from` (board coordinates) to the gauge.
     void setBoosterBarEnabled(bool on);
-    bool isChargeNodeVisible() const { return false; }
-    void sendChargeOrb(engine::Vec2 from, int amount) {}
+    // (BoardCharging.cpp.) Only a visible gauge takes charge.
+    bool isChargeNodeVisible() const;
+    void sendChargeOrb(engine::Vec2 from, int amount);
     // The game scene's charge gauge holds a full charge (100 or more); its
     // reward, when given, empties it.
-    bool isChargeGaugeFull() const { return false; }
-    void emptyChargeGauge() {}
-    bool spawnChargingBooster() { return false; }
+    bool isChargeGaugeFull() const;
+    void emptyChargeGauge();
+    // The full gauge's reward: a rainbow piece flown in onto a random plain
+    // candy; false when the board has none.
+    bool spawnChargingBooster();
     // Bears, cakes, drop items and foot cloth (BoardCollectibles.cpp). (A
     // hook of the frame step that changes any of the step's inputs clears
     // quiet_.untouched.)

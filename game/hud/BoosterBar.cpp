@@ -9,6 +9,7 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/TextBMFont.h"
 #include "game/board/Board.h"
+#include "game/hud/BoosterChargeNode.h"
 #include "game/progress/GameData.h"
 #include "game/ui/UiHelpers.h"
 
@@ -92,6 +93,15 @@ bool BoosterBar::initWithLevel(Level* forLevel) {
             node->checkBox->addEventListener(
                 [this, i](engine::CheckBox*, bool selected) { onCheckBox(i, selected); });
     }
+
+    chargeNode = boosterChargeNode::create();
+    chargeNode->setName("BoosterChargingNode");
+    if (engine::Node* placeholder = root->getChildByName("BoosterChargingNode")) {
+        chargeNode->setPosition(placeholder->getPosition());
+        placeholder->removeFromParent();
+    }
+    chargeNode->setVisible(false);
+    root->addChild(chargeNode);
 
     const engine::Size screen = engine::Director::getInstance().getVisibleSize();
     dimLayer = engine::LayerColor::create({0, 0, 0, static_cast<uint8_t>(kDimOpacity)});

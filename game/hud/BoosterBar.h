@@ -15,6 +15,7 @@ class TextBMFont;
 
 class Board;
 class BoosterBar;
+class boosterChargeNode;
 class Level;
 
 // One in-game booster of the bar: a check box showing the booster's icon and
@@ -40,8 +41,8 @@ protected:
     BoosterNode() = default;
 };
 
-// The bottom bar of the game scene: the pause button and the four in-game
-// boosters. A tapped booster is selected (the screen dims, the booster is
+// The bottom bar of the game scene: the pause button, the four in-game
+// boosters and the charge gauge. A tapped booster is selected (the screen dims, the booster is
 // highlighted) and the board's next touch aims it; one with none owned asks
 // for the purchase dialog instead.
 class BoosterBar : public engine::Layer {
@@ -80,6 +81,8 @@ public:
     Board* board = nullptr;
     BoosterNode* boosterNodes[kBoosterTypeCount] = {};
     engine::Button* pauseButton = nullptr;
+    // The charge gauge, made hidden: the game shows it nowhere.
+    boosterChargeNode* chargeNode = nullptr;
     int selectedBooster = 0;  // a BoosterType, 0 for none
     engine::LayerColor* dimLayer = nullptr;
     engine::Node* selectionEffect = nullptr;

@@ -3,11 +3,13 @@
 // refuses, and what it costs in the bar and the store.
 
 #include "engine/platform/Files.h"
+#include "engine/sprites/ProgressTimer.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/TextBMFont.h"
 #include "game/board/Board.h"
 #include "game/board/Cell.h"
 #include "game/hud/BoosterBar.h"
+#include "game/hud/BoosterChargeNode.h"
 #include "game/pieces/CandySprite.h"
 #include "game/progress/GameData.h"
 #include "game/progress/ProgressTestSupport.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -226,6 +229,76 @@ TEST_F(BoosterBarTest, NoneOwnedAsksForThePurchaseDialogAndSelectsNothing) {
     // Without an opener the tap only logs.
     tapBooster(BoosterType::Line);
     EXPECT_EQ(bar_->selectedBooster, 0);
+}
+
+// ---- the charge gauge ----
+
+// The red candy at (1, 2) moved down lines up four reds: a line piece.
+const char* kRunOfFour =
+    "Y B G Y B\n"
+    "G Y R G Y\n"
+    "R R B R G\n"
+    "B G Y B Y\n"
+    "Y B G Y B\n";
+
+int rainbowsOn(const Board& board) {
+    int n = 0;
+    for (const CandySprite* p : board.pieceGrid)
+        if (p && p->type == Rainbow) ++n;
+    return n;
+}
+
+TEST_F(BoosterBarTest, TheGaugeIsMadeHiddenAndTakesNoCharge) {
+    playBoard(kRunOfFour);
+    boosterChargeNode* gauge = bar_->chargeNode;
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_FALSE(gauge->isVisible());
+    EXPECT_EQ(bar_->root->getChildByName("BoosterChargingNode"), gauge);  // in its placeholder's place
+    play_->swap(1, 2, Down);
+    ASSERT_TRUE(play_->settle());
+    play_->frames(90);  // longer than an orb's flight
+    EXPECT_EQ(gauge->charge, 0);
+    EXPECT_EQ(rainbowsOn(*board()), 0);
+}
+
+TEST_F(BoosterBarTest, AVisibleGaugeFillsFromANewLinePieceAndGivesARainbowWhenFull) {
+    struct Case {
+        float before;
+        float after;  // once the orb has landed and the board is still
+        int rainbows;
+    };
+    // A line piece is worth 15: 80 becomes 95; 90 reaches the full 100 (105
+    // clamped), whose rainbow empties the gauge.
+    for (const Case& c : {Case{80, 95, 0}, Case{90, 0, 1}}) {
+        bar_.reset();
+        play_.reset();  // one running scene at a time
+        playBoard(kRunOfFour);
+        boosterChargeNode* gauge = bar_->chargeNode;
+        gauge->setVisible(true);
+        gauge->charge = c.before;
+        gauge->updateState();
+        ASSERT_FLOAT_EQ(gauge->progress->getPercentage(), c.before);
+        play_->swap(1, 2, Down);
+        ASSERT_TRUE(play_->settle());
+        play_->frames(60);  // the orb's second in the air
+        ASSERT_TRUE(play_->settle());
+        play_->frames(70);  // a rainbow's flight from the gauge, and its landing
+        ASSERT_TRUE(play_->settle());
+        EXPECT_FLOAT_EQ(gauge->charge, c.after) << c.before;
+        EXPECT_FLOAT_EQ(gauge->progress->getPercentage(), c.after) << c.before;
+        EXPECT_EQ(rainbowsOn(*board()), c.rainbows) << c.before << "\n" << play_->text();
+        EXPECT_EQ(play_->problems(), "");
+    }
+}
+
+TEST_F(BoosterBarTest, AFullGaugeOnABoardWithoutPlainCandyWaitsFull) {
+    playBoard("s1 s1\ns1 s1\n");
+    boosterChargeNode* gauge = bar_->chargeNode;
+    gauge->setVisible(true);
+    gauge->charge = 100;
+    play_->frames(120);
+    EXPECT_EQ(gauge->charge, 100);
+    EXPECT_EQ(rainbowsOn(*board()), 0);
 }
 
 }  // namespace
