@@ -338,7 +338,9 @@ public:
                      std::function<void()> done = nullptr);
 
     // ---- hooks into the parts of the game built later ----
-    void showPraise(int textType) {}
+    // The praise word at the board's centre (BoardPraise.cpp): 0 a random
+    // compliment, 4 the reshuffle notice, 5 the bonus-time notice.
+    void showPraise(int textType);
     // The booster bar and its charge gauge: a new special piece sends an orb
     // worth `amount` from `from` (board coordinates) to the gauge.
     void setBoosterBarEnabled(bool on);

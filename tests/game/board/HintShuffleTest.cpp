@@ -146,6 +146,12 @@ TEST(HintShuffleTest, ABoardWithoutAMoveIsShuffledIntoOneWithAMove) {
 
         EXPECT_FALSE(board->noMoveLeft);
         EXPECT_EQ(board->result, PlayResult::None);
+        // The reshuffle notice shows at the board's centre.
+        const engine::Node* word =
+            board->flyLayer->getChildByName("images/plist/text/word_resetscreen.png");
+        ASSERT_NE(word, nullptr) << "seed " << seed;
+        EXPECT_EQ(word->getPosition().x, 0);
+        EXPECT_EQ(word->getPosition().y, 0);
         EXPECT_EQ(pieces(*board), before);
         EXPECT_EQ(colours(*board), colourCount);
         EXPECT_EQ(play.piece(0, 3), stone);
