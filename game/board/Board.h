@@ -9,6 +9,7 @@
 #include "game/board/List.h"
 #include "game/pieces/CandyAndTargetID.h"
 #include "game/pieces/ExplosionTypes.h"
+#include "game/progress/BoosterType.h"
 
 #include <functional>
 #include <limits>
@@ -421,6 +422,8 @@ public:
     // Whether the bar's selected booster may strike the piece in boosterCell,
     // and the strike itself (BoardBoosters.cpp).
     bool canUseBooster();
+    // Whether a booster of `type` may strike the piece in `cell`.
+    static bool boosterMayStrike(BoosterType type, const Cell* cell);
     bool useBooster();
     // A used booster: the bar's count, the stored count and the bar's selection.
     void consumeSelectedBooster();

@@ -109,13 +109,12 @@ void Board::setBoosterBarEnabled(bool on) {
     if (boosterBar) boosterBar->setEnabled(on);
 }
 
-bool Board::canUseBooster() {
-    if (!boosterBar || !boosterCell || boosterCell->isHole) return false;
-    const CandySprite* piece = boosterCell->candy;
-    if (!piece) return false;
+bool Board::boosterMayStrike(BoosterType type, const Cell* cell) {
+    if (!cell || cell->isHole || !cell->candy) return false;
+    const CandySprite* piece = cell->candy;
     const int id = piece->type;
-    const bool free = !boosterCell->isPieceHeld() && !piece->cover;
-    switch (static_cast<BoosterType>(boosterBar->selectedBooster)) {
+    const bool free = !cell->isPieceHeld() && !piece->cover;
+    switch (type) {
         case BoosterType::Hammer:
             return !isDropId(id);
         case BoosterType::Line:
@@ -125,6 +124,11 @@ bool Board::canUseBooster() {
             return free && takesColourBooster(id);
     }
     return false;
+}
+
+bool Board::canUseBooster() {
+    if (!boosterBar) return false;
+    return boosterMayStrike(static_cast<BoosterType>(boosterBar->selectedBooster), boosterCell);
 }
 
 bool Board::useBooster() {

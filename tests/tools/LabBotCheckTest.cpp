@@ -1,7 +1,9 @@
 #include "tools/lab/BotCommand.h"
 #include "tools/lab/CheckCommand.h"
 
+#include "engine/platform/KeyValueStore.h"
 #include "game/board/TextBoard.h"
+#include "game/progress/StoreKeys.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -146,6 +148,59 @@ TEST(LabBotTest, TheReportIsTheSameWhateverTheNumberOfWorkers) {
     const LabRun table = run(botCommand, {"--levels", cat.path(), "--all", "--plays", "2"});
     ASSERT_EQ(table.status, 0) << table.err;
     EXPECT_EQ(errorLines(table.out).size(), 3u) << table.out;
+}
+
+TEST(LabBotTest, BoostersAreSpentOnlyWhenAskedAndNeverFromThePlayersStore) {
+    // Thirty reds in five moves: more than swaps alone make.
+    CatalogueFile cat({entry(kOpen, NormalRed, 30, 31, 5)});
+    // The player's store, holding boosters of their own.
+    char pattern[] = "/tmp/sweetfall-player-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    ASSERT_NE(made, nullptr);
+    const std::string folder = made;
+    engine::KeyValueStore& store = engine::KeyValueStore::shared();
+    const std::string previous = store.path();
+    engine::StoreOptions options;
+    options.path = folder + "/store.sqlite";
+    ASSERT_TRUE(store.open(options));
+    for (const char* key : store_keys::kBoosterCount) store.setIntegerForKey(key, 5);
+    ASSERT_TRUE(store.flush());
+
+    const std::vector<std::string> common = {"--levels", cat.path(), "--level", "1",
+                                             "--plays",  "6",        "--seed",  "3", "--json"};
+    auto with = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = common;
+        args.insert(args.end(), extra.begin(), extra.end());
+        return run(botCommand, args);
+    };
+    const LabRun plain = with({});
+    const LabRun one = with({"--boosters", "--jobs", "1"});
+    const LabRun three = with({"--boosters", "--jobs", "3"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(one.status, 0) << one.err;
+    ASSERT_EQ(three.status, 0) << three.err;
+    EXPECT_EQ(withoutSpeed(one.out), withoutSpeed(three.out));
+
+    rapidjson::Document without, with4;
+    without.Parse(plain.out.c_str());
+    with4.Parse(one.out.c_str());
+    const auto& a = without["levels"][0];
+    const auto& b = with4["levels"][0];
+    EXPECT_FALSE(a.HasMember("boostersUsed"));
+    ASSERT_TRUE(b.HasMember("boostersUsed"));
+    // One of each of the four a play; the strikes clear far more than swaps.
+    EXPECT_GT(b["boostersUsed"].GetDouble(), 0);
+    EXPECT_LE(b["boostersUsed"].GetDouble(), 4);
+    EXPECT_GT(b["meanScore"].GetDouble(), a["meanScore"].GetDouble());
+
+    for (const char* key : store_keys::kBoosterCount) EXPECT_EQ(store.getIntegerForKey(key), 5) << key;
+    store.close();
+    if (!previous.empty()) {
+        options.path = previous;
+        store.open(options);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
 }
 
 TEST(LabBotTest, BadArgumentsGiveOneLineAndExitCodeOne) {

@@ -7,10 +7,14 @@
 #include "game/level/Level.h"
 #include "game/pieces/CandyAndTargetID.h"
 #include "game/pieces/CandySprite.h"
+#include "game/progress/GameData.h"
+#include "tools/lab/BotBoosters.h"
 #include "tools/lab/LabSession.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+
+#include "engine/platform/KeyValueStore.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,7 +26,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <sstream>
@@ -44,6 +50,7 @@ struct BotOptions {
     unsigned seed = 1;
     int jobs = 0;
     bool json = false;
+    bool boosters = false;
     LabClock clock = LabClock::Fast;
     LabCatalogue catalogue;  // read once, before the workers start
 };
@@ -88,6 +95,8 @@ bool parseBotOptions(const std::vector<std::string>& args, BotOptions& o, std::s
             o.json = true;
         } else if (arg == "--every-frame") {
             o.clock = LabClock::Reference;
+        } else if (arg == "--boosters") {
+            o.boosters = true;
         } else {
             error = "bot does not know the option '" + arg + "'";
             return false;
@@ -219,10 +228,38 @@ SwapValue valueOf(const Board& board, const Level& level, std::vector<int>& colo
     return v;
 }
 
+// A worker's own store in a fresh temporary folder, for the boosters it
+// hands out and spends: none of it reaches the player's store. Gone with
+// the worker.
+class ScratchStore {
+public:
+    ScratchStore() {
+        char pattern[] = "/tmp/sweetfall-bot-XXXXXX";
+        if (::mkdtemp(pattern)) folder_ = pattern;
+        engine::StoreOptions options;
+        // Without a folder the store runs in memory: still not the player's.
+        options.path = folder_.empty() ? std::string("/nonexistent/store.sqlite")
+                                       : folder_ + "/store.sqlite";
+        engine::KeyValueStore::shared().open(options);
+        GameData::destroyInstance();
+    }
+    ~ScratchStore() {
+        GameData::destroyInstance();
+        engine::KeyValueStore::shared().close();
+        std::error_code ec;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+    }
+    ScratchStore(const ScratchStore&) = delete;
+    ScratchStore& operator=(const ScratchStore&) = delete;
+
+private:
+    std::string folder_;
+};
+
 struct PlayOutcome {
     int index = 0;
     bool won = false;
-    int moves = 0, movesLeft = 0, score = 0, stars = 0;
+    int moves = 0, movesLeft = 0, score = 0, stars = 0, boostersUsed = 0;
     std::string error;
 };
 
@@ -231,7 +268,8 @@ PlayOutcome playOnce(const BotOptions& o, int levelNumber, int index) {
     outcome.index = index;
     std::unique_ptr<Level> level = o.catalogue.level(levelNumber, outcome.error);
     if (!level) return outcome;
-    const BotPlay play = playBot(*level, playSeed(o.seed, levelNumber, index), o.clock, nullptr);
+    const BotPlay play =
+        playBot(*level, playSeed(o.seed, levelNumber, index), o.clock, nullptr, o.boosters);
     if (!play.error.empty()) {
         outcome.error = "level " + std::to_string(levelNumber) + ", play " + std::to_string(index) +
                         ": " + play.error;
@@ -242,19 +280,21 @@ PlayOutcome playOnce(const BotOptions& o, int levelNumber, int index) {
     outcome.movesLeft = play.final.movesLeft;
     outcome.score = play.final.score;
     outcome.stars = play.final.stars;
+    outcome.boostersUsed = play.boostersUsed;
     return outcome;
 }
 
 std::string encode(const PlayOutcome& p) {
     std::ostringstream line;
     line << p.index << ' ' << p.won << ' ' << p.moves << ' ' << p.movesLeft << ' ' << p.score << ' '
-         << p.stars << ' ' << p.error << '\n';
+         << p.stars << ' ' << p.boostersUsed << ' ' << p.error << '\n';
     return line.str();
 }
 
 bool decode(const std::string& line, PlayOutcome& p) {
     std::istringstream in(line);
-    if (!(in >> p.index >> p.won >> p.moves >> p.movesLeft >> p.score >> p.stars)) return false;
+    if (!(in >> p.index >> p.won >> p.moves >> p.movesLeft >> p.score >> p.stars >> p.boostersUsed))
+        return false;
     std::getline(in, p.error);
     if (!p.error.empty() && p.error[0] == ' ') p.error.erase(0, 1);
     return true;
@@ -295,8 +335,14 @@ bool runPlays(const BotOptions& o, int levelNumber, std::vector<PlayOutcome>& ou
         if (pid == 0) {
             ::close(fds[0]);
             for (FILE* f : pipes) std::fclose(f);
+            std::unique_ptr<ScratchStore> scratch;
+            if (o.boosters) {
+                scratch = std::make_unique<ScratchStore>();
+                useBakedAssets();  // the booster bar is tapped through its layout
+            }
             for (int i = w; i < o.plays; i += jobs)
                 writeAll(fds[1], encode(playOnce(o, levelNumber, i)));
+            scratch.reset();
             ::close(fds[1]);
             ::_exit(0);
         }
@@ -354,6 +400,7 @@ bool runPlays(const BotOptions& o, int levelNumber, std::vector<PlayOutcome>& ou
 struct LevelReport {
     int level = 0, plays = 0, wins = 0;
     long long moves = 0;  // swaps made in all the plays
+    double boostersUsed = 0;  // per play
     double winRate = 0, low = 0, high = 0;
     double movesLeftOnWins = 0, meanScore = 0;
     int stars[Level::kStarCount + 1] = {};
@@ -364,8 +411,9 @@ LevelReport summarise(int level, const std::vector<PlayOutcome>& outcomes, doubl
     LevelReport r;
     r.level = level;
     r.plays = static_cast<int>(outcomes.size());
-    long long moves = 0, score = 0;
+    long long moves = 0, score = 0, boosters = 0;
     for (const PlayOutcome& p : outcomes) {
+        boosters += p.boostersUsed;
         if (p.won) {
             ++r.wins;
             moves += p.movesLeft;
@@ -385,6 +433,7 @@ LevelReport summarise(int level, const std::vector<PlayOutcome>& outcomes, doubl
     r.high = std::min(1.0, centre + half);
     r.movesLeftOnWins = r.wins ? double(moves) / r.wins : 0;
     r.meanScore = double(score) / n;
+    r.boostersUsed = double(boosters) / n;
     r.playsPerSecond = seconds > 0 ? n / seconds : 0;
     return r;
 }
@@ -416,6 +465,10 @@ void writeJson(const std::vector<LevelReport>& reports, const BotOptions& o, std
         w.Double(r.movesLeftOnWins);
         w.Key("meanScore");
         w.Double(r.meanScore);
+        if (o.boosters) {
+            w.Key("boostersUsed");
+            w.Double(r.boostersUsed);
+        }
         w.Key("stars");
         w.StartArray();
         for (int s : r.stars) w.Int(s);
@@ -431,19 +484,25 @@ void writeJson(const std::vector<LevelReport>& reports, const BotOptions& o, std
     out << buffer.GetString() << '\n';
 }
 
-void writeTable(const std::vector<LevelReport>& reports, std::ostream& out) {
+void writeTable(const std::vector<LevelReport>& reports, const BotOptions& o, std::ostream& out) {
     char line[256];
     out << "level  plays  wins  win rate (95 %)        moves left  mean score  stars 0/1/2/3"
-           "      plays/s\n";
+           "      plays/s"
+        << (o.boosters ? "  boosters" : "") << "\n";
     for (const LevelReport& r : reports) {
         char stars[64];
         std::snprintf(stars, sizeof stars, "%d/%d/%d/%d", r.stars[0], r.stars[1], r.stars[2],
                       r.stars[3]);
         std::snprintf(line, sizeof line,
-                      "%5d  %5d  %4d  %5.1f %% (%5.1f-%5.1f)  %10.2f  %10.1f  %-17s %7.1f\n",
+                      "%5d  %5d  %4d  %5.1f %% (%5.1f-%5.1f)  %10.2f  %10.1f  %-17s %7.1f",
                       r.level, r.plays, r.wins, 100 * r.winRate, 100 * r.low, 100 * r.high,
                       r.movesLeftOnWins, r.meanScore, stars, r.playsPerSecond);
         out << line;
+        if (o.boosters) {
+            std::snprintf(line, sizeof line, "  %8.2f", r.boostersUsed);
+            out << line;
+        }
+        out << '\n';
     }
 }
 
@@ -494,10 +553,31 @@ unsigned playSeed(unsigned seed, int level, int index) {
     return static_cast<unsigned>((z ^ (z >> 31)) & 0xffffffffu);
 }
 
+namespace {
+
+// One booster the bot holds, where it clears most for the goals; false when
+// it holds none or none would clear anything a goal counts.
+bool spendBooster(LabSession& session, Board& board, const Level& level) {
+    int held[kBoosterTypeCount];
+    session.boosterCounts(held);
+    BotBoosterUse use;
+    if (!chooseBotBooster(board, level, held, use)) return false;
+    return session.useBooster(use.type, use.row, use.col);
+}
+
+}  // namespace
+
 BotPlay playBot(Level& level, unsigned seed, LabClock clock,
-                const std::function<void(LabSession&, int)>& afterMove) {
+                const std::function<void(LabSession&, int)>& afterMove, bool boosters) {
     BotPlay play;
-    LabSession session(level, seed, kSettleSeconds, clock);
+    if (boosters) {
+        GameData* data = GameData::getInstance();
+        for (int t = 1; t <= kBoosterTypeCount; ++t) {
+            const auto type = static_cast<BoosterType>(t);
+            data->addBooster(type, 1 - data->getBoosterCount(type));
+        }
+    }
+    LabSession session(level, seed, kSettleSeconds, clock, boosters);
     if (!session.ready()) {
         play.error = "level " + std::to_string(level.number) + " cannot be set up";
         return play;
@@ -507,10 +587,20 @@ BotPlay playBot(Level& level, unsigned seed, LabClock clock,
     bool settled = session.settle();
     for (int tries = 0; settled && tries < kMaxTries && board.result == PlayResult::None; ++tries) {
         BotMove pick;
+        int headway = 0;
+        const bool any = chooseBotMove(board, level, ties, pick, &headway);
+        // Boosters go where the swaps make no headway, or in the last moves.
+        const TargetBar* bar = TargetBar::getInstance();
+        const bool late = bar && bar->moves <= kBotBoosterMoves;
+        if (boosters && (headway == 0 || late) && spendBooster(session, board, level)) {
+            ++play.boostersUsed;
+            settled = session.settle();
+            continue;
+        }
         // No move: the board shuffles itself, or gives the level up as
         // lost; one that does neither holds a move the bot does not make,
         // and the play counts as lost.
-        if (!chooseBotMove(board, level, ties, pick)) {
+        if (!any) {
             if (!session.awaitShuffle()) break;
             continue;
         }
@@ -528,7 +618,8 @@ BotPlay playBot(Level& level, unsigned seed, LabClock clock,
     return play;
 }
 
-bool chooseBotMove(Board& board, const Level& level, std::mt19937& ties, BotMove& out) {
+bool chooseBotMove(Board& board, const Level& level, std::mt19937& ties, BotMove& out,
+                   int* bestGoal) {
     std::vector<int> colour(board.rows * board.cols);
     for (int r = 0; r < board.rows; ++r)
         for (int c = 0; c < board.cols; ++c) colour[r * board.cols + c] = matchColour(board, r, c);
@@ -542,6 +633,7 @@ bool chooseBotMove(Board& board, const Level& level, std::mt19937& ties, BotMove
     if (legal.empty()) return false;
     SwapValue best;
     for (const Candidate& k : legal) best = std::max(best, k.value);
+    if (bestGoal) *bestGoal = best.goal;
     std::vector<const Candidate*> top;
     for (const Candidate& k : legal)
         if (!(k.value < best) && !(best < k.value)) top.push_back(&k);
@@ -583,6 +675,6 @@ int botCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (o.json)
         writeJson(reports, o, out);
     else
-        writeTable(reports, out);
+        writeTable(reports, o, out);
     return 0;
 }

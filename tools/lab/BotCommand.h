@@ -24,8 +24,10 @@ struct BotMove {
 
 // The bot's decision on a board that waits for a move: the legal swap it
 // values most (docs/lab.md), ties broken by `ties`. The board is left as it
-// was. False when no swap is legal.
-bool chooseBotMove(Board& board, const Level& level, std::mt19937& ties, BotMove& out);
+// was. False when no swap is legal. `bestGoal`, when given, gets the goal
+// progress of the best swap (0 when none is legal).
+bool chooseBotMove(Board& board, const Level& level, std::mt19937& ties, BotMove& out,
+                   int* bestGoal = nullptr);
 
 // One play of the bot on a fresh level, as `bot` plays it with the play's
 // seed (playSeed): the game's rand() and the bot's ties both start from it.
@@ -34,11 +36,15 @@ bool chooseBotMove(Board& board, const Level& level, std::mt19937& ties, BotMove
 struct BotPlay {
     bool won = false;
     int moves = 0;  // swaps dragged
+    int boostersUsed = 0;
     LabState final;
     std::string error;  // one line when the board did not settle or set up
 };
+// With `boosters` the play starts with one of each in-game booster in the
+// store (a worker's own: see ScratchStore) and the bot spends them
+// (BotBoosters.h).
 BotPlay playBot(Level& level, unsigned seed, LabClock clock,
-                const std::function<void(LabSession&, int)>& afterMove);
+                const std::function<void(LabSession&, int)>& afterMove, bool boosters = false);
 
 // The seed of play `index` of a level in a run seeded with `seed`: the three
 // mixed (splitmix64), so a play's course does not depend on the worker that

@@ -3,14 +3,17 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
+#include "engine/platform/Files.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessHarness.h"
+#include "engine/ui/CheckBox.h"
 #include "engine/ui/TextBMFont.h"
 #include "game/app/GameState.h"
 #include "game/app/SoundManager.h"
 #include "game/board/Board.h"
 #include "game/board/Cell.h"
+#include "game/hud/BoosterBar.h"
 #include "game/hud/TargetBar.h"
 #include "game/hud/TargetNode.h"
 #include "game/level/Level.h"
@@ -24,6 +27,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -224,6 +228,14 @@ uint64_t stateHash(const LabState& s) {
     return h;
 }
 
+void useBakedAssets() {
+#ifdef SWEETFALL_ASSET_DIR
+    if (std::filesystem::is_directory(SWEETFALL_ASSET_DIR) &&
+        engine::Files::shared().assetRoot().empty())
+        engine::Files::shared().setAssetRoot(SWEETFALL_ASSET_DIR);
+#endif
+}
+
 std::string hashText(uint64_t hash) {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
@@ -245,10 +257,12 @@ struct LabSession::Parts {
     engine::RefPtr<engine::Scene> scene;
     engine::RefPtr<Board> board;
     engine::RefPtr<TargetBar> bar;
+    engine::RefPtr<BoosterBar> boosterBar;
     bool ready = false;
 };
 
-LabSession::LabSession(Level& level, unsigned seed, float settleSeconds, LabClock clock)
+LabSession::LabSession(Level& level, unsigned seed, float settleSeconds, LabClock clock,
+                       bool boosterBar)
     : parts_(std::make_unique<Parts>()) {
     Parts& p = *parts_;
     p.harness.setFastForward(clock == LabClock::Fast);
@@ -267,6 +281,12 @@ LabSession::LabSession(Level& level, unsigned seed, float settleSeconds, LabCloc
     p.scene->addChild(p.board.get());
     p.bar = TargetBar::create(&level);
     p.scene->addChild(p.bar.get());
+    if (boosterBar) {
+        p.boosterBar = BoosterBar::create(&level);
+        p.boosterBar->board = p.board.get();
+        p.board->boosterBar = p.boosterBar.get();
+        p.scene->addChild(p.boosterBar.get());
+    }
     engine::Director::getInstance().runWithScene(p.scene.get());
     p.ready = true;
 }
@@ -277,6 +297,7 @@ LabSession::~LabSession() {
     p.scene.reset();
     p.board.reset();
     p.bar.reset();
+    p.boosterBar.reset();
     engine::AutoreleasePool::current().drain();
     resetGameFlags();
     Board::skipUnchangedSteps = true;
@@ -318,6 +339,33 @@ bool LabSession::awaitShuffle() {
             kShuffleWaitSeconds))
         return false;
     return settle();
+}
+
+bool LabSession::useBooster(BoosterType type, int row, int col) {
+    Parts& p = *parts_;
+    BoosterBar* bar = p.boosterBar.get();
+    const int i = static_cast<int>(type) - 1;
+    if (!bar || i < 0 || i >= kBoosterTypeCount || !bar->boosterNodes[i]) return false;
+    BoosterNode* node = bar->boosterNodes[i];
+    const int before = node->count;
+    if (engine::CheckBox* box = node->checkBox) {
+        const engine::Size size = box->getContentSize();
+        p.harness.tap(box->convertToWorldSpace({size.width / 2, size.height / 2}));
+        p.harness.runFrames(1);
+    }
+    if (bar->selectedBooster != static_cast<int>(type)) return false;
+    p.harness.tap(p.board->convertToWorldSpace(p.board->cellCenter(row, col)));
+    p.harness.runFrames(1);
+    if (node->count < before) return true;
+    // Refused: the selection is put down again, as a player would.
+    bar->boosterCanceled();
+    return false;
+}
+
+void LabSession::boosterCounts(int out[kBoosterTypeCount]) const {
+    const BoosterBar* bar = parts_->boosterBar.get();
+    for (int i = 0; i < kBoosterTypeCount; ++i)
+        out[i] = bar && bar->boosterNodes[i] ? bar->boosterNodes[i]->count : 0;
 }
 
 bool LabSession::waiting() const {

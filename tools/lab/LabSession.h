@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/board/Grid.h"
+#include "game/progress/BoosterType.h"
 
 #include <cstdint>
 #include <memory>
@@ -60,6 +61,10 @@ struct LegalSwap {
 // kept: the board is left as it was.
 std::vector<LegalSwap> legalSwaps(Board& board);
 
+// The build's baked asset tree as the asset root, unless one is set: the
+// layouts the bars and dialogs are built from.
+void useBakedAssets();
+
 // The level's entry from the catalogue file, read by the same code as the
 // game's catalogue; null with one line in `error`.
 std::unique_ptr<Level> loadLabLevel(const std::string& file, int number, std::string& error);
@@ -96,7 +101,10 @@ class LabSession {
 public:
     // Seeds rand() with `seed` and builds the scene; ready() tells whether the
     // board could be set up.
-    LabSession(Level& level, unsigned seed, float settleSeconds, LabClock clock = LabClock::Fast);
+    // With `boosterBar` the scene also holds the game's booster bar, linked
+    // to the board as the game scene links them, with the stored counts.
+    LabSession(Level& level, unsigned seed, float settleSeconds, LabClock clock = LabClock::Fast,
+               bool boosterBar = false);
     ~LabSession();
     LabSession(const LabSession&) = delete;
     LabSession& operator=(const LabSession&) = delete;
@@ -115,6 +123,11 @@ public:
     // One frame, then (unless the board now waits) the quiet frames after
     // it, up to `maxFrames` in all; how many frames that was.
     int step(int maxFrames);
+    // A booster of the bar used on a cell through taps: its check box, then
+    // the cell; true when a unit was spent. False without a bar.
+    bool useBooster(BoosterType type, int row, int col);
+    // The bar's counts by BoosterType − 1; all 0 without a bar.
+    void boosterCounts(int out[kBoosterTypeCount]) const;
     // One drag of a cell towards `dir`, or one tap, through the touch handlers.
     void swap(int row, int col, Direction dir);
     void tap(int row, int col);

@@ -223,11 +223,7 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         engine::Files::shared().setWritableFolder(options.dataDir);
     }
 
-#ifdef SWEETFALL_ASSET_DIR
-    if (std::filesystem::is_directory(SWEETFALL_ASSET_DIR) &&
-        engine::Files::shared().assetRoot().empty())
-        engine::Files::shared().setAssetRoot(SWEETFALL_ASSET_DIR);
-#endif
+    useBakedAssets();
     std::vector<LabState> steps;
     LabState final;
     int status = 0;

@@ -14,7 +14,7 @@ constexpr const char* kUsage =
     "usage: sweetfall-lab play --levels FILE --level N [--seed S] [--data-dir DIR]\n"
     "                          [--swap R,C,DIR]... [--tap R,C]... [--trace] [--check]\n"
     "       sweetfall-lab bot --levels FILE (--level N | --all) --plays K [--seed S]\n"
-    "                         [--jobs J] [--json]\n"
+    "                         [--jobs J] [--json] [--every-frame] [--boosters]\n"
     "       sweetfall-lab check --levels FILE\n"
     "       sweetfall-lab level --source FILE [--onto CATALOGUE]\n"
     "  (see docs/lab.md)\n";
