@@ -90,15 +90,18 @@ bool DailyBonusDialog::init() {
     return true;
 }
 
-void DailyBonusDialog::refresh(bool) {
+void DailyBonusDialog::refresh(bool claimedNow) {
     const int count = GameData::getInstance()->sequenceDayCount;
+    // The claim of day 9 starts the calendar again; until the dialog closes
+    // the whole calendar stays ticked, so the last claim shows as taken.
+    const bool completed = claimedNow && count == 0;
     for (int i = 0; i < daily_bonus::kDayCount; ++i) {
         BonusNode* node = nodes[i];
         node->day = i + 1;
         node->kind = daily_bonus::kRewards[i].kind;
         node->amount = daily_bonus::kRewards[i].amount;
         node->stopAllActions();
-        node->claimed = i < count;
+        node->claimed = completed || i < count;
         node->updateState();
     }
     BonusNode* next = nodes[daily_bonus::nextRow(count)];

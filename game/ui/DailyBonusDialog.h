@@ -31,6 +31,7 @@ public:
     static DailyBonusDialog* _instance;
 
     // Redraws the nine days from the stored streak; the next day pulses.
+    // Right after the claim of day 9 (`claimedNow`) all nine show ticked.
     void refresh(bool claimedNow);
     void onCollectBtnClicked();
     void update(float dt) override;
