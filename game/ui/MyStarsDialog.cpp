@@ -105,8 +105,12 @@ bool MyStarsDialog::init() {
 engine::Node* MyStarsDialog::buildRow(int index, const Group& g) {
     engine::Node* node = engine::LayoutReader::load(kGroupLayoutFile);
     engine::Widget* item = engine::Widget::create();
-    engine::Size size{400, 100};
-    if (engine::Node* bg = ui::child(node, "item_bg")) size = bg->getBoundingBox().size;
+    // A row without its background picture keeps the size it is drawn for.
+    engine::Size size = kDefaultRowSize;
+    if (engine::Node* bg = ui::child(node, "item_bg")) {
+        const engine::Size box = bg->getBoundingBox().size;
+        if (box.width > 0 && box.height > 0) size = box;
+    }
     item->setContentSize(size);
     node->setPosition(size.width / 2, size.height / 2);
     item->addChild(node);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Geometry.h"
 #include "game/ui/Popup.h"
 
 #include <vector>
@@ -19,6 +20,7 @@ public:
     static constexpr const char* kBoxLayoutFile = "dialog/Box.csb";
     static constexpr float kItemsMargin = 10;
     static constexpr float kOpenedBoxScale = 0.8f;
+    static constexpr engine::Size kDefaultRowSize{396, 99};
 
     // What one row shows, from the catalogue's length and the store.
     struct Group {
