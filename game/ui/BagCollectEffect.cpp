@@ -28,11 +28,8 @@ void BagCollectEffect::onShow() {
     ScaledLayer::adjustNodeScale(icon, ScaledLayer::ScaleMode::Fit);
 
     engine::Vec2 end = startPosition;
-    if (target) {
-        const engine::Size size = target->getContentSize();
-        end = convertToNodeSpace(target->convertToWorldSpace({size.width / 2, size.height / 2}));
-    }
-    // Retained by the sequence's call-back: the target may leave meanwhile.
+    if (target && target->getParent())
+        end = convertToNodeSpace(target->getParent()->convertToWorldSpace(target->getPosition()));
     icon->runAction(engine::Sequence::create(
         {engine::DelayTime::create(kWait),
          engine::Spawn::create(

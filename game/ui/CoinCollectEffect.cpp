@@ -87,11 +87,9 @@ void CoinCollectEffect::flyCoins() {
     }
     const int step = diff_ / n;
     engine::Vec2 end = coins_->getPosition();
-    if (label) {
-        const engine::Size size = label->getContentSize();
+    if (label && label->getParent())
         end = coins_->convertToNodeSpace(
-            label->convertToWorldSpace({size.width / 2, size.height / 2}));
-    }
+            label->getParent()->convertToWorldSpace(label->getPosition()));
     for (int i = 0; i < n; ++i) {
         engine::Node* coin = coins[i];
         const bool last = i == n - 1;

@@ -325,8 +325,16 @@ TEST_F(MapDialogsTest, TheBagIconFliesToItsTargetThenCallsBackOnce) {
     effect->onArrive = [&arrived] { ++arrived; };
     effect->showOn(stage_.scene(), 25);
     stage_.seconds(0.5f);
-    ASSERT_FALSE(effect->getChildren().empty());
+    engine::RefPtr<engine::Node> icon;
+    for (engine::Node* child : effect->getChildren())
+        if (child != effect->mask) icon = child;
+    ASSERT_NE(icon, nullptr);
     EXPECT_EQ(arrived, 0);
+    // 0.1 s show move and 0.5 s wait behind it: about 95 % of its 0.4 s flight.
+    stage_.seconds(0.48f);
+    const engine::Vec2 seen = icon->getParent()->convertToWorldSpace(icon->getPosition());
+    EXPECT_NEAR(seen.x, 60 + 0.05f * 180, 6);
+    EXPECT_NEAR(seen.y, 60 + 0.05f * 440, 6);
     EXPECT_TRUE(stage_.runUntilClosed(effect.get(), 3));
     EXPECT_EQ(arrived, 1);
 }
