@@ -81,6 +81,7 @@ bool DailyBonusDialog::init() {
             node->setScaleY(slot->getScaleY());
             slot->removeFromParent();
         }
+        slotScale_[i] = {node->getScaleX(), node->getScaleY()};
         root->addChild(node);
         nodes[i] = node;
     }
@@ -100,12 +101,15 @@ void DailyBonusDialog::refresh(bool claimedNow) {
         node->day = i + 1;
         node->kind = daily_bonus::kRewards[i].kind;
         node->amount = daily_bonus::kRewards[i].amount;
+        // A pulse stopped halfway would otherwise grow the next one.
         node->stopAllActions();
+        node->setScale(slotScale_[i].x, slotScale_[i].y);
         node->claimed = completed || i < count;
         node->updateState();
     }
-    BonusNode* next = nodes[daily_bonus::nextRow(count)];
-    const float sx = next->getScaleX(), sy = next->getScaleY();
+    const int nextRow = daily_bonus::nextRow(count);
+    BonusNode* next = nodes[nextRow];
+    const float sx = slotScale_[nextRow].x, sy = slotScale_[nextRow].y;
     next->runAction(engine::RepeatForever::create(engine::Sequence::create(
         {engine::ScaleTo::create(kPulseHalf, sx * kPulseScale, sy * kPulseScale),
          engine::ScaleTo::create(kPulseHalf, sx, sy)})));

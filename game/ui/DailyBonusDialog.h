@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Geometry.h"
 #include "game/progress/DailyBonus.h"
 #include "game/ui/Popup.h"
 
@@ -51,4 +52,6 @@ protected:
 private:
     // Flies a booster's icon from the claimed day to the map's bag.
     void playBagCollect(BonusNode* from, int kind);
+
+    engine::Vec2 slotScale_[daily_bonus::kDayCount];  // each day's scale at rest
 };

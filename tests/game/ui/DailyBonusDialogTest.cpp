@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -123,9 +124,17 @@ TEST_F(DailyBonusDialogTest, AfterAClaimTheLabelCountsDownToMidnight) {
     DailyBonusDialog* dialog = open(LocalTimeZone::at(2026, 6, 1, 21, 30, 15));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(timeText(), "00:00:00");
+    const float restScale = dialog->nodes[1]->getScaleX();
+    stage_.seconds(0.4f);  // day 1 halfway through a pulse
     stage_.tap(dialog->claimButton);
     stage_.frames(1);
     EXPECT_EQ(timeText(), "02:29:45");
+    // Day 1 is back at rest; day 2 pulses to 1.1 of its own scale, no more.
+    EXPECT_FLOAT_EQ(dialog->nodes[0]->getScaleX(), restScale);
+    float largest = 0;
+    for (int f = 0; f < 120; ++f, stage_.frames(1))
+        largest = std::max(largest, dialog->nodes[1]->getScaleX());
+    EXPECT_NEAR(largest, restScale * DailyBonusDialog::kPulseScale, 0.01f);
     // Reopened later that day: still taken, the countdown goes on.
     dialog = open(LocalTimeZone::at(2026, 6, 1, 23, 59, 50));
     EXPECT_FALSE(dialog->claimButton->isEnabled());
