@@ -10,6 +10,7 @@
 #include "game/ui/BagCollectEffect.h"
 #include "game/ui/BonusNode.h"
 #include "game/ui/MapLinks.h"
+#include "game/ui/PopupSupport.h"
 #include "game/ui/UiHelpers.h"
 
 #include <cstdio>
@@ -31,18 +32,11 @@ std::string clockText(int64_t seconds) {
 
 DailyBonusDialog* DailyBonusDialog::create() {
     auto* dialog = new DailyBonusDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return ui::keepIfBuilt(dialog, dialog->init());
 }
 
 DailyBonusDialog* DailyBonusDialog::showDailyBonusDialog(engine::Node* parent) {
-    DailyBonusDialog* dialog = create();
-    if (dialog && parent) dialog->show(parent, kZOrder);
-    return dialog;
+    return ui::showIfBuilt(create(), parent, kZOrder);
 }
 
 DailyBonusDialog::~DailyBonusDialog() {
@@ -53,15 +47,11 @@ bool DailyBonusDialog::init() {
     if (!initWithMask(false, kVeilColor)) return false;
     root = addLayout(kLayoutFile);
     // The reader has logged the missing or broken file: no dialog then.
-    if (root->getChildrenCount() == 0) return false;
+    if (ui::layoutMissing(root)) return false;
     _instance = this;
 
     closeButton = ui::child<engine::Button>(root, "btn_close");
-    ui::onSilentClick(closeButton, [this](engine::Widget*) {
-        if (isClosing()) return;
-        keepUntilFrameEnd();
-        close();
-    });
+    ui::onSilentClick(closeButton, ui::closeHandler(this));
 
     GameData* data = GameData::getInstance();
     lastRewardTime = data->getLastDailyRewardTime();

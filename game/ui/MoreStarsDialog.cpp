@@ -5,6 +5,7 @@
 #include "engine/ui/ListView.h"
 #include "game/progress/GameData.h"
 #include "game/ui/MapLinks.h"
+#include "game/ui/PopupSupport.h"
 #include "game/ui/UiHelpers.h"
 
 #include <algorithm>
@@ -21,29 +22,18 @@ std::vector<int> MoreStarsDialog::levelsLackingStars() {
 
 MoreStarsDialog* MoreStarsDialog::create() {
     auto* dialog = new MoreStarsDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return ui::keepIfBuilt(dialog, dialog->init());
 }
 
 MoreStarsDialog* MoreStarsDialog::showMoreStarsDialog(engine::Node* parent) {
-    MoreStarsDialog* dialog = create();
-    if (dialog && parent) dialog->show(parent, kZOrder);
-    return dialog;
+    return ui::showIfBuilt(create(), parent, kZOrder);
 }
 
 bool MoreStarsDialog::init() {
     if (!initWithMask(false, kVeilColor)) return false;
     root = addLayout(kLayoutFile);
-    if (root->getChildrenCount() == 0) return false;
-    auto closeOnly = [this](engine::Widget*) {
-        if (isClosing()) return;
-        keepUntilFrameEnd();
-        close();
-    };
+    if (ui::layoutMissing(root)) return false;
+    const auto closeOnly = ui::closeHandler(this);
     ui::onClick(ui::child(root, "btn_close"), closeOnly);
     ui::onClick(ui::child(root, "btnClaim"), closeOnly);
 

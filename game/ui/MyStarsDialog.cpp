@@ -1,6 +1,5 @@
 #include "game/ui/MyStarsDialog.h"
 
-#include "engine/base/RefPtr.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/ListView.h"
@@ -9,6 +8,7 @@
 #include "game/progress/GameData.h"
 #include "game/ui/MapLinks.h"
 #include "game/ui/MoreStarsDialog.h"
+#include "game/ui/PopupSupport.h"
 #include "game/ui/RewardBoxDialog.h"
 #include "game/ui/UiHelpers.h"
 
@@ -47,32 +47,21 @@ std::vector<MyStarsDialog::Group> MyStarsDialog::readGroups() {
 
 MyStarsDialog* MyStarsDialog::create() {
     auto* dialog = new MyStarsDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return ui::keepIfBuilt(dialog, dialog->init());
 }
 
 MyStarsDialog* MyStarsDialog::showMyStarsDialog(engine::Node* parent) {
     engine::Node* host = MapLinks::dialogParent(parent);
-    MyStarsDialog* dialog = create();
-    if (dialog && host) dialog->show(host, kZOrder);
-    return dialog;
+    return ui::showIfBuilt(create(), host, kZOrder);
 }
 
 bool MyStarsDialog::init() {
     if (!initWithMask(false, kVeilColor)) return false;
     root = addLayout(kLayoutFile);
-    if (root->getChildrenCount() == 0) return false;
+    if (ui::layoutMissing(root)) return false;
 
     closeButton = ui::child<engine::Button>(root, "btn_close");
-    ui::onClick(closeButton, [this](engine::Widget*) {
-        if (isClosing()) return;
-        keepUntilFrameEnd();
-        close();
-    });
+    ui::onClick(closeButton, ui::closeHandler(this));
 
     list = ui::child<engine::ListView>(root, "lvLevelGroup");
     groups = readGroups();
@@ -156,16 +145,16 @@ engine::Node* MyStarsDialog::buildRow(int index, const Group& g) {
 void MyStarsDialog::onBoxPressed(bool full, int index, int firstLevel) {
     if (isClosing()) return;
     keepUntilFrameEnd();
-    engine::RefPtr<engine::Node> host = MapLinks::dialogParent(getParent());
+    engine::Node* host = MapLinks::dialogParent(getParent());
     if (full) {
         // The box marks the group opened when it credits the booster, both in
         // one commit, so a crash between the two cannot lose or repeat it.
         RewardBoxDialog* reward = RewardBoxDialog::createWithGroup(index + 1);
         if (reward) {
-            reward->onCloseCallback = [host] {
-                MyStarsDialog::showMyStarsDialog(MapLinks::dialogParent(host.get()));
-            };
-            if (host) reward->show(host.get(), kZOrder);
+            // The box closes off `host`, its parent, which outlives it: a
+            // reference held here would keep both alive for good.
+            reward->onCloseCallback = [host] { MyStarsDialog::showMyStarsDialog(host); };
+            if (host) reward->show(host, kZOrder);
         }
         close();
         return;

@@ -6,30 +6,24 @@
 #include "game/app/GameState.h"
 #include "game/progress/GameData.h"
 #include "game/ui/MapLinks.h"
+#include "game/ui/PopupSupport.h"
 #include "game/ui/UiHelpers.h"
 
 std::function<void()> RateDailog::rateApp;
 
 RateDailog* RateDailog::create() {
     auto* dialog = new RateDailog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return ui::keepIfBuilt(dialog, dialog->init());
 }
 
 RateDailog* RateDailog::showRateDialog(engine::Node* parent) {
-    RateDailog* dialog = create();
-    if (dialog && parent) dialog->show(parent, kZOrder);
-    return dialog;
+    return ui::showIfBuilt(create(), parent, kZOrder);
 }
 
 bool RateDailog::init() {
     if (!initWithMask(true, kVeilColor)) return false;
     root = addLayout(kLayoutFile);
-    if (root->getChildrenCount() == 0) return false;
+    if (ui::layoutMissing(root)) return false;
     GameData* data = GameData::getInstance();
     withReward = data->topLevel >= kRewardFromTopLevel && !data->isRateClickOk();
     rewardNode = ui::child(root, "rewardNode");
@@ -39,11 +33,7 @@ bool RateDailog::init() {
     noButton = ui::child<engine::Button>(root, "btn_no");
     closeButton = ui::child<engine::Button>(root, "btn_close");
     ui::onClick(rateButton, [this](engine::Widget*) { onRate(); });
-    auto closeOnly = [this](engine::Widget*) {
-        if (isClosing()) return;
-        keepUntilFrameEnd();
-        close();
-    };
+    const auto closeOnly = ui::closeHandler(this);
     ui::onClick(noButton, closeOnly);
     ui::onClick(closeButton, closeOnly);
     return true;

@@ -9,25 +9,21 @@
 #include "game/app/SoundManager.h"
 #include "game/hud/BoosterBar.h"
 #include "game/progress/GameData.h"
+#include "game/ui/PopupSupport.h"
 #include "game/ui/UiHelpers.h"
 
 #include <string>
 
 RewardBoxDialog* RewardBoxDialog::createWithGroup(int group) {
     auto* dialog = new RewardBoxDialog();
-    if (!dialog->initWithGroup(group)) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return ui::keepIfBuilt(dialog, dialog->initWithGroup(group));
 }
 
 bool RewardBoxDialog::initWithGroup(int number) {
     group = number;
     if (!initWithMask(false, kVeilColor)) return false;
     root = addLayout(kLayoutFile);
-    if (root->getChildrenCount() == 0) return false;
+    if (ui::layoutMissing(root)) return false;
     box = ui::child(root, "rewardbox");
     rewardIcon = ui::child<engine::Sprite>(box, "icon_reward");
     claimButton = ui::child<engine::Button>(root, "btnClaim");
@@ -66,11 +62,7 @@ void RewardBoxDialog::openBox() {
 }
 
 void RewardBoxDialog::offerButtons() {
-    auto closeOnly = [this](engine::Widget*) {
-        if (isClosing()) return;
-        keepUntilFrameEnd();
-        close();
-    };
+    const auto closeOnly = ui::closeHandler(this);
     ui::onSilentClick(closeButton, closeOnly);
     ui::onSilentClick(claimButton, closeOnly);
     if (engine::Timeline* timeline = box ? engine::Timeline::attachedTo(box) : nullptr) {

@@ -4,36 +4,26 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "game/app/SoundManager.h"
+#include "game/ui/PopupSupport.h"
 #include "game/ui/RateDailog.h"
 #include "game/ui/UiHelpers.h"
 
 SettingDialog* SettingDialog::create() {
     auto* dialog = new SettingDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return ui::keepIfBuilt(dialog, dialog->init());
 }
 
 SettingDialog* SettingDialog::showSettingDialog(engine::Node* parent) {
-    SettingDialog* dialog = create();
-    if (dialog && parent) dialog->show(parent, kZOrder);
-    return dialog;
+    return ui::showIfBuilt(create(), parent, kZOrder);
 }
 
 bool SettingDialog::init() {
     if (!initWithMask(true, kVeilColor)) return false;
     root = addLayout(kLayoutFile);
-    if (root->getChildrenCount() == 0) return false;
+    if (ui::layoutMissing(root)) return false;
 
     closeButton = ui::child<engine::Button>(root, "btn_close");
-    ui::onClick(closeButton, [this](engine::Widget*) {
-        if (isClosing()) return;
-        keepUntilFrameEnd();
-        close();
-    });
+    ui::onClick(closeButton, ui::closeHandler(this));
     musicCheck = ui::child<engine::CheckBox>(root, "nodeMusic/chk_music");
     effectCheck = ui::child<engine::CheckBox>(root, "nodeEffect/chk_effect");
     // The box has toggled itself; the switch follows it, then the click, which

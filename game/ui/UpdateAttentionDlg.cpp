@@ -4,18 +4,14 @@
 #include "engine/ui/Button.h"
 #include "game/progress/GameData.h"
 #include "game/progress/StoreKeys.h"
+#include "game/ui/PopupSupport.h"
 #include "game/ui/UiHelpers.h"
 
 #include <algorithm>
 
 UpdateAttentionDlg* UpdateAttentionDlg::create() {
     auto* dialog = new UpdateAttentionDlg();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return ui::keepIfBuilt(dialog, dialog->init());
 }
 
 UpdateAttentionDlg* UpdateAttentionDlg::showAttentionDialog(engine::Node* parent,
@@ -30,7 +26,7 @@ UpdateAttentionDlg* UpdateAttentionDlg::showAttentionDialog(engine::Node* parent
 bool UpdateAttentionDlg::init() {
     if (!initWithMask(true, kVeilColor)) return false;
     root = addLayout(kLayoutFile);
-    if (root->getChildrenCount() == 0) return false;
+    if (ui::layoutMissing(root)) return false;
     playOnButton = ui::child<engine::Button>(root, "btn_playon");
     quitButton = ui::child<engine::Button>(root, "btn_quit");
     ui::onSilentClick(playOnButton, [this](engine::Widget*) { onPlayOn(); });
