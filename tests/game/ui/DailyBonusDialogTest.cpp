@@ -2,9 +2,7 @@
 // days of a streak, one a day, each reward in the store after a restart.
 #include "game/ui/DailyBonusDialog.h"
 
-#include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
-#include "engine/platform/Files.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextBMFont.h"
@@ -214,18 +212,6 @@ TEST_F(DailyBonusDialogTest, HostileStoredValuesAreReadAsDocumentedAndLeftAsThey
         EXPECT_EQ(dumpKey(store_keys::kSequenceDayCount), c.streakAfter);
         EXPECT_EQ(dumpKey(store_keys::kLastDailyRewardTime), time);
     }
-}
-
-TEST(DailyBonusDialogMissingLayoutTest, LogsOneLineAndShowsNothing) {
-    game_test::DialogStage stage;
-    // No search path to the authored layouts: the file is missing.
-    engine::Files::shared().setSearchPaths({});
-    engine::LogCapture log;
-    EXPECT_EQ(DailyBonusDialog::showDailyBonusDialog(stage.scene()), nullptr);
-    EXPECT_EQ(DailyBonusDialog::_instance, nullptr);
-    EXPECT_EQ(stage.scene()->getChildrenCount(), 0u);
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_NE(log.lines()[0].find(DailyBonusDialog::kLayoutFile), std::string::npos);
 }
 
 }  // namespace

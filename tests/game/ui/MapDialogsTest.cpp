@@ -1,5 +1,6 @@
 // The rating, settings and attention dialogs and the coin and bag fly-ins,
-// driven by taps over stores of chosen progress.
+// driven by taps over stores of chosen progress; and every dialog of the map
+// without its layout.
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
@@ -14,9 +15,13 @@
 #include "game/progress/StoreKeys.h"
 #include "game/ui/BagCollectEffect.h"
 #include "game/ui/CoinCollectEffect.h"
+#include "game/ui/DailyBonusDialog.h"
 #include "game/ui/DialogTestSupport.h"
 #include "game/ui/MapLinks.h"
+#include "game/ui/MoreStarsDialog.h"
+#include "game/ui/MyStarsDialog.h"
 #include "game/ui/RateDailog.h"
+#include "game/ui/RewardBoxDialog.h"
 #include "game/ui/SettingDialog.h"
 #include "game/ui/UpdateAttentionDlg.h"
 
@@ -341,12 +346,21 @@ TEST_F(MapDialogsTest, TheBagIconFliesToItsTargetThenCallsBackOnce) {
 
 TEST(MapDialogsMissingLayoutTest, EachLogsOneLineAndShowsNothing) {
     game_test::DialogStage stage;
+    // No search path to the authored layouts: every file is missing.
     engine::Files::shared().setSearchPaths({});
     struct Case {
         const char* file;
         bool (*open)(engine::Node*);
     };
     const Case cases[] = {
+        {DailyBonusDialog::kLayoutFile,
+         [](engine::Node* p) { return DailyBonusDialog::showDailyBonusDialog(p) != nullptr; }},
+        {MyStarsDialog::kLayoutFile,
+         [](engine::Node* p) { return MyStarsDialog::showMyStarsDialog(p) != nullptr; }},
+        {MoreStarsDialog::kLayoutFile,
+         [](engine::Node* p) { return MoreStarsDialog::showMoreStarsDialog(p) != nullptr; }},
+        {RewardBoxDialog::kLayoutFile,
+         [](engine::Node*) { return RewardBoxDialog::createWithGroup(1) != nullptr; }},
         {RateDailog::kLayoutFile,
          [](engine::Node* p) { return RateDailog::showRateDialog(p) != nullptr; }},
         {SettingDialog::kLayoutFile,
@@ -363,6 +377,7 @@ TEST(MapDialogsMissingLayoutTest, EachLogsOneLineAndShowsNothing) {
         EXPECT_EQ(log.lines().size(), 1u) << c.file;
     }
     EXPECT_EQ(stage.scene()->getChildrenCount(), 0u);
+    EXPECT_EQ(DailyBonusDialog::_instance, nullptr);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
-#include "engine/platform/Files.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
@@ -328,30 +327,6 @@ TEST_F(StarDialogsTest, TheMoreStarsButtonSwapsTheOverviewForTheList) {
     stage_.tap(dialog->moreStarsButton);
     EXPECT_TRUE(stage_.runUntilClosed(dialog.get()));
     EXPECT_NE(openDialog<MoreStarsDialog>(), nullptr);
-}
-
-TEST(StarDialogsMissingLayoutTest, EachLogsOneLineAndShowsNothing) {
-    game_test::DialogStage stage;
-    engine::Files::shared().setSearchPaths({});
-    struct Case {
-        const char* file;
-        bool (*open)(engine::Node*);
-    };
-    const Case cases[] = {
-        {MyStarsDialog::kLayoutFile,
-         [](engine::Node* p) { return MyStarsDialog::showMyStarsDialog(p) != nullptr; }},
-        {MoreStarsDialog::kLayoutFile,
-         [](engine::Node* p) { return MoreStarsDialog::showMoreStarsDialog(p) != nullptr; }},
-        {RewardBoxDialog::kLayoutFile,
-         [](engine::Node*) { return RewardBoxDialog::createWithGroup(1) != nullptr; }},
-    };
-    for (const Case& c : cases) {
-        engine::LogCapture log;
-        EXPECT_FALSE(c.open(stage.scene())) << c.file;
-        EXPECT_EQ(log.count(c.file), 1u) << c.file;
-        EXPECT_EQ(log.lines().size(), 1u) << c.file;
-    }
-    EXPECT_EQ(stage.scene()->getChildrenCount(), 0u);
 }
 
 }  // namespace
