@@ -6,18 +6,22 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextBMFont.h"
+#include "game/app/GameState.h"
 #include "game/progress/GameClock.h"
 #include "game/progress/GameData.h"
 #include "game/progress/LocalTimeZone.h"
 #include "game/progress/StoreKeys.h"
+#include "game/ui/BagCollectEffect.h"
 #include "game/ui/BonusNode.h"
 #include "game/ui/DialogTestSupport.h"
+#include "game/ui/MapLinks.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +49,8 @@ protected:
     void TearDown() override {
         dialog_.reset();
         GameClock::useSystemClock();
+        MapLinks::clear();
+        GameState::_isLevelScene = true;
     }
 
     // Opens a new dialog at `now` and lets it drop in.
@@ -164,6 +170,49 @@ TEST_F(DailyBonusDialogTest, TheNinthDayPaysAndTheCalendarStartsAgain) {
     stage_.tap(dialog->claimButton);
     stage_.frames(1);
     EXPECT_EQ(GameData::getInstance()->getTotalGold(), 550);
+}
+
+TEST_F(DailyBonusDialogTest, OnTheMapCoinsComeByItsCoinEffectAndBoostersFlyToItsBag) {
+    engine::RefPtr<engine::Node> bag = engine::Node::create();
+    bag->setPosition(400, 80);
+    stage_.scene()->addChild(bag.get());
+    int coinEffects = 0, bagAnimations = 0;
+    std::vector<long> claimedDays;
+    MapLinks::mapLayer = [this] { return static_cast<engine::Node*>(stage_.scene()); };
+    MapLinks::onCoinCollect = [&coinEffects] { ++coinEffects; };
+    MapLinks::bagTarget = [&bag] { return bag.get(); };
+    MapLinks::playBagCollectAnim = [&bagAnimations] { ++bagAnimations; };
+    MapLinks::onDailyBonusClaimed = [&claimedDays](long day) { claimedDays.push_back(day); };
+
+    // Day 1, coins: the map's coin effect 0.4 s later.
+    DailyBonusDialog* dialog = open(LocalTimeZone::at(2026, 6, 1, 10));
+    stage_.tap(dialog->claimButton);
+    stage_.seconds(0.3f);
+    EXPECT_EQ(coinEffects, 0);
+    stage_.seconds(0.2f);
+    EXPECT_EQ(coinEffects, 1);
+    EXPECT_EQ(claimedDays, std::vector<long>{static_cast<long>(LocalTimeZone::at(2026, 6, 1))});
+
+    // Day 2, a hammer: its icon flies from the day to the bag over the dialog.
+    dialog = open(LocalTimeZone::at(2026, 6, 2, 10));
+    stage_.tap(dialog->claimButton);
+    BagCollectEffect* flight = nullptr;
+    for (engine::Node* child : dialog->getChildren())
+        if (auto* effect = dynamic_cast<BagCollectEffect*>(child)) flight = effect;
+    ASSERT_NE(flight, nullptr);
+    EXPECT_EQ(flight->getLocalZOrder(), DailyBonusDialog::kEffectZOrder);
+    EXPECT_EQ(flight->iconFrameName, daily_bonus::bnSpriteNames[1]);
+    EXPECT_EQ(flight->target, bag.get());
+    stage_.seconds(1.5f);
+    EXPECT_EQ(bagAnimations, 1);
+    EXPECT_EQ(coinEffects, 1);
+
+    // Off the map (a game scene runs) the rewards come without effects.
+    GameState::_isLevelScene = false;
+    dialog = open(LocalTimeZone::at(2026, 6, 3, 10));
+    stage_.tap(dialog->claimButton);
+    stage_.seconds(1);
+    EXPECT_EQ(coinEffects, 1);
 }
 
 TEST_F(DailyBonusDialogTest, HostileStoredValuesAreReadAsDocumentedAndLeftAsTheyAre) {
