@@ -45,3 +45,7 @@ void BagCollectEffect::onShow() {
              if (arrive) arrive();
          })}));
 }
+
+void BagCollectEffect::onKeyReleased(engine::KeyCode, engine::Event* event) {
+    if (event) event->stopPropagation();
+}

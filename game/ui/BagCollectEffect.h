@@ -29,4 +29,7 @@ public:
 
 protected:
     BagCollectEffect() = default;
+    // The back key is taken and ignored: closed early, the effect would leave
+    // its label or the bag without what it was bringing.
+    void onKeyReleased(engine::KeyCode code, engine::Event* event) override;
 };

@@ -106,3 +106,7 @@ void CoinCollectEffect::flyCoins() {
              })}));
     }
 }
+
+void CoinCollectEffect::onKeyReleased(engine::KeyCode, engine::Event* event) {
+    if (event) event->stopPropagation();
+}
