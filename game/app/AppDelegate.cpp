@@ -60,12 +60,12 @@ engine::Scene* AppDelegate::createFirstScene() const {
 
 void AppDelegate::applicationDidEnterBackground() {
     engine::Director::getInstance().stopAnimation();
-    SoundManager::pauseBgMusic();
+    SoundManager::onEnterBackground();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     engine::Director::getInstance().startAnimation();
-    SoundManager::resumeBgMusic();
+    SoundManager::onEnterForeground();
 }
 
 void AppDelegate::connectScenes() {

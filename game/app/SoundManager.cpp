@@ -7,6 +7,12 @@
 bool SoundManager::_bgMusicOn = true;
 bool SoundManager::_effectsOn = true;
 
+namespace {
+
+bool pausedByBackground = false;
+
+}  // namespace
+
 void SoundManager::preloadSounds() {
     engine::AudioEngine& audio = engine::AudioEngine::shared();
     for (const char* file : szMusicFiles) audio.preloadMusic(file);
@@ -35,6 +41,18 @@ void SoundManager::pauseBgMusic() {
 
 void SoundManager::resumeBgMusic() {
     if (_bgMusicOn) engine::AudioEngine::shared().resumeMusic();
+}
+
+void SoundManager::onEnterBackground() {
+    engine::AudioEngine& audio = engine::AudioEngine::shared();
+    // Reported twice (minimised and hidden): the first one knows the truth.
+    if (!pausedByBackground) pausedByBackground = audio.isMusicPlaying();
+    audio.pauseMusic();
+}
+
+void SoundManager::onEnterForeground() {
+    if (pausedByBackground) resumeBgMusic();
+    pausedByBackground = false;
 }
 
 void SoundManager::readSettings() {

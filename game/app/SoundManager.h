@@ -103,6 +103,12 @@ public:
     // Resumes the tune, only when music is on.
     static void resumeBgMusic();
 
+    // The app going to the background pauses the tune; coming back resumes
+    // it only when it was playing then (not a tune the pause dialog holds)
+    // and music is on.
+    static void onEnterBackground();
+    static void onEnterForeground();
+
     static bool _bgMusicOn;
     static bool _effectsOn;
 

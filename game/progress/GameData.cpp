@@ -3,6 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/platform/KeyValueStore.h"
 #include "game/level/LevelManager.h"
+#include "game/progress/DailyBonus.h"
+#include "game/progress/GameClock.h"
 #include "game/progress/StoreKeys.h"
 
 #include <algorithm>
@@ -268,13 +270,7 @@ bool GameData::isStarGroupOpened(int group) const {
 long GameData::getLastDailyRewardTime() {
     if (store->hasKey(store_keys::kLastDailyRewardTime))
         return store->getIntegerForKey(store_keys::kLastDailyRewardTime, 0);
-    const time_t now = time(nullptr);
-    tm local{};
-    localtime_r(&now, &local);
-    local.tm_hour = 0;
-    local.tm_min = 0;
-    local.tm_sec = 0;
-    return static_cast<long>(mktime(&local)) - kSecondsPerDay;
+    return static_cast<long>(GameClock::startOfDay(GameClock::now())) - kSecondsPerDay;
 }
 
 void GameData::setLastDailyRewardTime(long time) {
@@ -307,7 +303,7 @@ void GameData::setRateLevelId(int level) {
 }
 
 void GameData::setRateAbsDays() {
-    const int64_t now = static_cast<int64_t>(time(nullptr));
+    const int64_t now = GameClock::now();
     std::vector<uint8_t> bytes(8);
     for (int i = 0; i < 8; ++i)
         bytes[i] = static_cast<uint8_t>(static_cast<uint64_t>(now) >> (8 * i));
@@ -325,7 +321,7 @@ int GameData::getLastRateAbsDays() {
     uint64_t raw = 0;
     for (int i = 0; i < 8; ++i) raw |= static_cast<uint64_t>(bytes[i]) << (8 * i);
     const int64_t stored = static_cast<int64_t>(raw);
-    const int64_t now = static_cast<int64_t>(time(nullptr));
+    const int64_t now = GameClock::now();
     // Far-off stored times would overflow the subtraction.
     const int64_t kLimit = int64_t{1} << 62;
     const int64_t elapsed = std::clamp(now, -kLimit, kLimit) - std::clamp(stored, -kLimit, kLimit);
@@ -333,9 +329,59 @@ int GameData::getLastRateAbsDays() {
 }
 
 bool GameData::isRateClickOk() {
-    return store->getBoolForKey(store_keys::kRateOk, false);
+    // Only ever written as true: a value that does not read as a bool counts
+    // as rated, so a damaged key never pays the rating reward twice.
+    if (!store->hasKey(store_keys::kRateOk)) return false;
+    return store->getBoolForKey(store_keys::kRateOk, true);
 }
 
 void GameData::clickRateOk() {
     store->setBoolForKey(store_keys::kRateOk, true);
+}
+
+// ---- daily claims and star-group boxes ----
+
+void GameData::claimDailyBonus(int64_t dayStart, int row) {
+    const daily_bonus::Reward reward = daily_bonus::kRewards[daily_bonus::nextRow(row)];
+    sequenceDayCount = sequenceDayCount + 1 > kMaxSequenceDay ? 0 : sequenceDayCount + 1;
+    store->setIntegerForKey(store_keys::kSequenceDayCount, sequenceDayCount);
+    store->setIntegerForKey(store_keys::kLastDailyRewardTime,
+                            static_cast<int>(static_cast<int32_t>(dayStart)));
+    if (reward.kind == 0) {
+        store->setIntegerForKey(store_keys::kTotalGold,
+                                addSaturated(getTotalGold(), reward.amount));
+    } else {
+        const int i = boosterIndex(static_cast<BoosterType>(reward.kind));
+        boosterCounts[i] = addSaturated(boosterCounts[i], reward.amount);
+        store->setIntegerForKey(store_keys::kBoosterCount[i], boosterCounts[i]);
+    }
+    store->flush();
+}
+
+int GameData::starGroupTotal() const {
+    return (levelCount_ + kLevelsPerStarGroup - 1) / kLevelsPerStarGroup;
+}
+
+bool GameData::isStarGroupBoxOpened(int group) {
+    if (group >= 1 && group <= starGroupCount) return isStarGroupOpened(group);
+    if (group < 1 || group > starGroupTotal()) return false;
+    return store->getBoolForKey(formatKey(store_keys::kStarGroupOpenedFormat, group), false);
+}
+
+bool GameData::openStarGroupBox(int group, BoosterType reward) {
+    const int i = boosterIndex(reward);
+    if (i < 0 || group < 1 || group > starGroupTotal()) {
+        engine::Log::writef(engine::LogLevel::Warning,
+                            "GameData: no star group box %d to open; nothing credited", group);
+        return false;
+    }
+    if (isStarGroupBoxOpened(group)) return false;
+    if (group <= starGroupCount) starGroupOpened[group - 1] = true;
+    // The mark and the booster go into the same commit: a box is never paid
+    // twice, nor marked without its booster.
+    store->setBoolForKey(formatKey(store_keys::kStarGroupOpenedFormat, group), true);
+    boosterCounts[i] = addSaturated(boosterCounts[i], 1);
+    store->setIntegerForKey(store_keys::kBoosterCount[i], boosterCounts[i]);
+    store->flush();
+    return true;
 }

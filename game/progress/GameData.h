@@ -114,6 +114,21 @@ public:
     bool isRateClickOk();
     void clickRateOk();
 
+    // ---- daily claims and star-group boxes, each one commit of the store ----
+    // A daily bonus claim: the streak advanced (after day 9 back to 0), the
+    // claim's day start and the reward of calendar row `row` (0..8), flushed
+    // together, so a crash keeps all of it or none.
+    void claimDailyBonus(int64_t dayStart, int row);
+    // The star groups as the star dialog counts them: the last one may hold
+    // fewer than 15 levels; its box is kept under "LGS%d" like the others.
+    int starGroupTotal() const;
+    bool isStarGroupBoxOpened(int group);
+    // Marks the box of `group` opened and credits one `reward` booster in one
+    // commit. False, changing nothing, when it was opened already or the group
+    // is not one of the catalogue's.
+    bool openStarGroupBox(int group, BoosterType reward);
+    int getLevelCount() const { return levelCount_; }
+
 private:
     // The stored integer clamped to lo..hi; one log line per key when it was outside.
     int readInt(const std::string& key, int fallback, int lo, int hi);

@@ -2,13 +2,22 @@
 // and when, and which leave the key to the scene behind.
 #include "engine/base/RefPtr.h"
 #include "game/level/Level.h"
+#include "game/ui/BagCollectEffect.h"
+#include "game/ui/CoinCollectEffect.h"
+#include "game/ui/DailyBonusDialog.h"
 #include "game/ui/DialogTestSupport.h"
 #include "game/ui/GameLoseDialog.h"
 #include "game/ui/GamePauseDialog.h"
 #include "game/ui/GameWinDialog.h"
+#include "game/ui/MoreStarsDialog.h"
+#include "game/ui/MyStarsDialog.h"
 #include "game/ui/OpenLevelDialog.h"
 #include "game/ui/OutOfMoveDialog.h"
+#include "game/ui/RateDailog.h"
+#include "game/ui/RewardBoxDialog.h"
+#include "game/ui/SettingDialog.h"
 #include "game/ui/TargetStartDialog.h"
+#include "game/ui/UpdateAttentionDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +139,35 @@ INSTANTIATE_TEST_SUITE_P(
                                   false,
                                   {},
                                   {"endGame"}}),
+    [](const ::testing::TestParamInfo<BackKeyCase>& info) { return info.param.name; });
+
+// The dialogs of the map close on the back key and lead nowhere; the two
+// fly-ins keep going, so the coins and the icon still arrive.
+BackKeyCase closesQuietly(const char* name, std::function<Popup*()> make) {
+    return {name, [make](Level&, Events&) { return make(); }, true, false, {}, {}};
+}
+BackKeyCase keepsFlying(const char* name, std::function<Popup*()> make) {
+    return {name, [make](Level&, Events&) { return make(); }, false, false, {}, {}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MapDialogs, DialogBackKeyTest,
+    ::testing::Values(closesQuietly("DailyBonus", [] { return DailyBonusDialog::create(); }),
+                      closesQuietly("Stars", [] { return MyStarsDialog::create(); }),
+                      closesQuietly("MoreStars", [] { return MoreStarsDialog::create(); }),
+                      closesQuietly("RewardBox",
+                                    [] { return RewardBoxDialog::createWithGroup(1); }),
+                      closesQuietly("Rate", [] { return RateDailog::create(); }),
+                      closesQuietly("Setting", [] { return SettingDialog::create(); }),
+                      closesQuietly("Attention", [] { return UpdateAttentionDlg::create(); }),
+                      keepsFlying("CoinCollect", [] { return CoinCollectEffect::create(); }),
+                      keepsFlying("BagCollect",
+                                  [] {
+                                      auto* effect = BagCollectEffect::create();
+                                      effect->iconFrameName =
+                                          "images/plist/dialog3/magic_hammer.png";
+                                      return effect;
+                                  })),
     [](const ::testing::TestParamInfo<BackKeyCase>& info) { return info.param.name; });
 
 }  // namespace
