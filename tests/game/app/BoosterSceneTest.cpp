@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -74,6 +77,58 @@ TEST(BoosterSceneTest, ChosenBonusBoostersAreOnTheBoardWhenTheLevelStarts) {
     EXPECT_EQ(data->getBonusBoosterCount(BonusBoosterType::Bomb), bomb);
     EXPECT_EQ(data->getBonusBoosterCount(BonusBoosterType::Color), color - 1);
 }
+
+// Each bonus booster at the level that unlocks it: the first level that
+// offers it puts its pieces on the board, and the count it took is still
+// taken when the store is opened again.
+struct UnlockCase {
+    int level;
+    BonusBoosterType type;
+    int lines, bombs, rainbows;
+};
+const UnlockCase kUnlocks[] = {
+    {11, BonusBoosterType::Line, 2, 0, 0},
+    {21, BonusBoosterType::Bomb, 0, 2, 0},
+    {41, BonusBoosterType::Color, 0, 0, 1},
+};
+
+class BonusUnlockTest : public ::testing::TestWithParam<UnlockCase> {};
+
+TEST_P(BonusUnlockTest, TheUnlockedBonusBoosterIsOnTheBoardAndItsCountStaysTaken) {
+    const UnlockCase& c = GetParam();
+    char pattern[] = "/tmp/sweetfall-bonus-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    ASSERT_NE(made, nullptr);
+    AppStageOptions options;
+    options.catalogue = longCatalogue(c.level);
+    options.dataDir = made;
+    int before = 0;
+    {
+        AppStage stage(options);
+        GameData* data = GameData::getInstance();
+        data->setTopLevel(c.level);
+        before = data->getBonusBoosterCount(c.type);
+        ASSERT_GT(before, 0);
+        ASSERT_TRUE(stage.start(c.level));
+        OpenLevelDialog* open = stage.levelDialog();
+        ASSERT_NE(open, nullptr);
+        stage.tap(open->bonusBoosterNodes[static_cast<int>(c.type) - 1]->checkBox);
+        ASSERT_TRUE(stage.pressPlay());
+        const Board& board = *stage.game()->board;
+        EXPECT_EQ(countPieces(board, [](int id) { return isLineId(id); }), c.lines);
+        EXPECT_EQ(countPieces(board, [](int id) { return isBombId(id); }), c.bombs);
+        EXPECT_EQ(countPieces(board, [](int id) { return id == Rainbow; }), c.rainbows);
+    }
+    {
+        AppStage again(options);
+        EXPECT_EQ(GameData::getInstance()->getBonusBoosterCount(c.type), before - 1);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(made, ec);
+}
+
+INSTANTIATE_TEST_SUITE_P(BoosterScene, BonusUnlockTest, ::testing::ValuesIn(kUnlocks),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST(BoosterSceneTest, TheBarShowsTheStoredCountsAndHoldsThePauseButton) {
     AppStage stage;
