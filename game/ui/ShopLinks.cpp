@@ -1,0 +1,37 @@
+#include "game/ui/ShopLinks.h"
+
+#include "game/app/GamePlayScene.h"
+#include "game/hud/BoosterBar.h"
+#include "game/ui/BonusBoosterBuyDialog.h"
+#include "game/ui/BonusBoosterNode.h"
+#include "game/ui/BoosterBuyDialog.h"
+#include "game/ui/GetCoinDialog.h"
+#include "game/ui/OpenLevelDialog.h"
+#include "game/ui/OutOfMoveDialog.h"
+
+namespace shop_links {
+
+std::function<void()> mapCoinLabelRefresher;
+
+void refreshMapCoinLabel() {
+    if (mapCoinLabelRefresher) mapCoinLabelRefresher();
+}
+
+void connect() {
+    BoosterBar::purchaseDialogOpener = [](BoosterType type) {
+        GamePlayScene* scene = GamePlayScene::_instance;
+        if (!scene) return;
+        // The bar takes no taps until the dialog closes or sells.
+        if (scene->boosterBar) scene->boosterBar->setEnabled(false);
+        BoosterBuyDialog::showBoosterBuyDialog(scene, type);
+    };
+    BonusBoosterNode::purchaseDialogOpener = [](BonusBoosterType type) {
+        if (OpenLevelDialog* dialog = OpenLevelDialog::_instance)
+            BonusBoosterBuyDialog::showBonusBoosterBuyDialog(dialog, type);
+    };
+    OutOfMoveDialog::coinShopOpener = [](OutOfMoveDialog* offer) {
+        GetCoinDialog::showGetCoinDialog(offer, [offer] { offer->updateCoin(); });
+    };
+}
+
+}  // namespace shop_links
