@@ -19,11 +19,9 @@ void refreshMapCoinLabel() {
 
 void connect() {
     BoosterBar::purchaseDialogOpener = [](BoosterType type) {
-        GamePlayScene* scene = GamePlayScene::_instance;
-        if (!scene) return;
-        // The bar takes no taps until the dialog closes or sells.
-        if (scene->boosterBar) scene->boosterBar->setEnabled(false);
-        BoosterBuyDialog::showBoosterBuyDialog(scene, type);
+        // The dialog claims every touch while it is open, the bar's too.
+        if (GamePlayScene* scene = GamePlayScene::_instance)
+            BoosterBuyDialog::showBoosterBuyDialog(scene, type);
     };
     BonusBoosterNode::purchaseDialogOpener = [](BonusBoosterType type) {
         if (OpenLevelDialog* dialog = OpenLevelDialog::_instance)
