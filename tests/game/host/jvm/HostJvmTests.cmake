@@ -72,7 +72,8 @@ file(GLOB _jvm_sources CONFIGURE_DEPENDS ${_jvm_dir}/*.cpp)
 add_executable(host_jvm_tests ${_jvm_sources}
   ${CMAKE_CURRENT_SOURCE_DIR}/game/support/GameTestSupport.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/game/progress/ProgressTestSupport.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/game/ui/DialogTestSupport.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/game/ui/DialogTestSupport.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/game/app/AppTestSupport.cpp)
 add_dependencies(host_jvm_tests host_java_standins)
 target_include_directories(host_jvm_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(host_jvm_tests PRIVATE game_host_jni engine_testkit ${JAVA_JVM_LIBRARY}
@@ -81,9 +82,13 @@ target_compile_definitions(host_jvm_tests PRIVATE
   SWEETFALL_TEST_HOST_CLASSES="${_java_out}/classes/full"
   SWEETFALL_TEST_LACKING_HOST_CLASSES="${_java_out}/classes/lacking")
 # The JVM catches its own SIGSEGVs (null checks, safepoints) and keeps what
-# it allocates for the life of the process.
-set(_jvm_env "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0"
-             "TSAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:report_signal_unsafe=0")
+# it allocates for the life of the process; under the thread sanitizer its
+# own uninstrumented code is left out of the reports.
+if(SWEETFALL_SANITIZE_THREAD)
+  set(_jvm_env "TSAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:report_signal_unsafe=0:suppressions=${_jvm_dir}/tsan.supp")
+else()
+  set(_jvm_env "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0")
+endif()
 gtest_discover_tests(host_jvm_tests TEST_FILTER "-LackingHost*"
                      DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ENVIRONMENT "${_jvm_env}")
 # The host without most methods: a JVM of its own over the lacking classes.

@@ -1,11 +1,13 @@
 #include "JvmTestSupport.h"
 
+#include "engine/base/Log.h"
 #include "game/host/HostChannel.h"
 #include "game/host/jni/JniHostChannel.h"
 
 #include <gtest/gtest.h>
 #include <jvmti.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -64,9 +66,13 @@ jclass findClass(JNIEnv* e, const char* classPath) {
     return cls;
 }
 
+// Counted on the JVM's own thread, handed over through the JVM, which the
+// thread sanitizer cannot see: only atomic operations touch it.
+std::atomic<long> jniLocals{0};
+
 jint JNICALL countJniLocal(jvmtiHeapReferenceKind kind, const jvmtiHeapReferenceInfo*, jlong,
-                           jlong, jlong, jlong*, jlong*, jint, void* data) {
-    if (kind == JVMTI_HEAP_REFERENCE_JNI_LOCAL) ++*static_cast<long*>(data);
+                           jlong, jlong, jlong*, jlong*, jint, void*) {
+    if (kind == JVMTI_HEAP_REFERENCE_JNI_LOCAL) ++jniLocals;
     return 0;  // roots only: the objects they lead to do not matter here
 }
 
@@ -139,6 +145,11 @@ void callStatic(const char* classPath, const char* method, const char* signature
         ADD_FAILURE() << classPath << "." << method << " threw";
     }
     e->DeleteLocalRef(cls);
+    // The stand-ins join the Java threads they start, but the thread
+    // sanitizer cannot see a join made inside the JVM. Every native call of
+    // those threads wrote through the log, under its lock: taking that lock
+    // here orders their writes before what the test reads next.
+    engine::Log::minLevel();
 }
 
 long jniLocalReferences() {
@@ -149,9 +160,9 @@ long jniLocalReferences() {
     }
     jvmtiHeapCallbacks callbacks{};
     callbacks.heap_reference_callback = countJniLocal;
-    long count = 0;
-    jvm.jvmti->FollowReferences(0, nullptr, nullptr, &callbacks, &count);
-    return count;
+    jniLocals.store(0);
+    jvm.jvmti->FollowReferences(0, nullptr, nullptr, &callbacks, nullptr);
+    return jniLocals.load();
 }
 
 }  // namespace host_test

@@ -18,7 +18,8 @@ std::string drain(const char* classPath);
 void setStaticBool(const char* classPath, const char* field, bool value);
 bool getStaticBool(const char* classPath, const char* field);
 int getStaticInt(const char* classPath, const char* field);
-// Calls a static void method of the stand-ins; a Java exception fails the test.
+// Calls a static void method of the stand-ins; a Java exception fails the
+// test. Threads the method started and joined count as joined afterwards.
 void callStatic(const char* classPath, const char* method, const char* signature, ...);
 // How many JNI local references are held in the JVM (every thread), by JVMTI.
 long jniLocalReferences();
