@@ -26,8 +26,8 @@ public:
     virtual ~HostChannel() = default;
 
     // A static void method; false when it was not found.
-    virtual bool callStaticVoid(const char* classPath, const char* method,
-                                const char* signature, const std::vector<HostArg>& args) = 0;
+    virtual bool callStaticVoid(const char* classPath, const char* method, const char* signature,
+                                const std::vector<HostArg>& args) = 0;
     // A static "()Z" method; empty when it was not found.
     virtual std::optional<bool> callStaticBool(const char* classPath, const char* method) = 0;
 

@@ -35,14 +35,14 @@ bool post(std::function<void()> work) {
     Gate& g = gate();
     std::lock_guard<std::mutex> lock(g.mutex);
     switch (g.phase) {
-    case Phase::NotStarted:
-        g.held.push_back(std::move(work));
-        return true;
-    case Phase::Running:
-        engine::Director::getInstance().getScheduler().performInGameThread(std::move(work));
-        return true;
-    case Phase::ShutDown:
-        return false;
+        case Phase::NotStarted:
+            g.held.push_back(std::move(work));
+            return true;
+        case Phase::Running:
+            engine::Director::getInstance().getScheduler().performInGameThread(std::move(work));
+            return true;
+        case Phase::ShutDown:
+            return false;
     }
     return false;
 }

@@ -11,7 +11,7 @@ struct CoinPack {
 
 inline constexpr int kCoinPackCount = 6;
 inline constexpr CoinPack kCoinPacks[kCoinPackCount] = {
-    {100, 0.99f, false, "pay_gems100"},    {550, 4.99f, true, "pay_gems550"},
-    {1200, 9.99f, true, "pay_gems1200"},   {2500, 19.99f, true, "pay_gems2500"},
-    {5800, 39.99f, true, "pay_gems5800"},  {16000, 99.99f, true, "pay_gems16000"},
+    {100, 0.99f, false, "pay_gems100"},   {550, 4.99f, true, "pay_gems550"},
+    {1200, 9.99f, true, "pay_gems1200"},  {2500, 19.99f, true, "pay_gems2500"},
+    {5800, 39.99f, true, "pay_gems5800"}, {16000, 99.99f, true, "pay_gems16000"},
 };

@@ -36,8 +36,8 @@ int CoinPurchases::pendingCount(int row) {
 
 void CoinPurchases::buy(int row) {
     if (!validRow(row)) {
-        engine::Log::writef(engine::LogLevel::Warning,
-                            "CoinPurchases: no coin pack %d to buy", row);
+        engine::Log::writef(engine::LogLevel::Warning, "CoinPurchases: no coin pack %d to buy",
+                            row);
         return;
     }
     engine::KeyValueStore* store = GameData::getInstance()->store;
@@ -84,8 +84,8 @@ void CoinPurchases::onPurchaseReported(const std::string& productId) {
                             "CoinPurchases: unknown product \"%s\"; ignored", productId.c_str());
         return;
     }
-    const bool credited = GetCoinDialog::_instance ? GetCoinDialog::_instance->onPayFinish(row)
-                                                   : credit(row);
+    const bool credited =
+        GetCoinDialog::_instance ? GetCoinDialog::_instance->onPayFinish(row) : credit(row);
     if (!credited) return;
     const CoinPack& pack = kCoinPacks[row];
     GGBridge::sendUmengPayInfo(pack.price, static_cast<float>(pack.coins));

@@ -45,7 +45,8 @@ bool GetCoinDialog::init() {
         char price[32];
         std::snprintf(price, sizeof price, "$%.2f", pack.price);
         ui::setText(ui::child(group, "btnbuy/lbl_cost"), price);
-        if (engine::Node* noAds = ui::child(group, "icon_noads")) noAds->setVisible(pack.removesAds);
+        if (engine::Node* noAds = ui::child(group, "icon_noads"))
+            noAds->setVisible(pack.removesAds);
         buyButtons[row] = ui::child<engine::Button>(group, "btnbuy");
         ui::onClick(buyButtons[row], [this, row](engine::Widget*) { onBuy(row); });
     }

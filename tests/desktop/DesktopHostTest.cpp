@@ -30,8 +30,8 @@ TEST_F(DesktopHostTest, WithoutSimulationThereAreNoAdsAndNoPurchases) {
     EXPECT_FALSE(GGBridge::useIap);
     EXPECT_FALSE(GGBridge::hasRewardVideoAds());
     EXPECT_FALSE(GGBridge::isBigBanner());
-    EXPECT_FALSE(host.callStaticVoid(host_classes::kActivity, "buyProduct",
-                                     "(Ljava/lang/String;)V", {HostArg::string("pay_gems100")}));
+    EXPECT_FALSE(host.callStaticVoid(host_classes::kActivity, "buyProduct", "(Ljava/lang/String;)V",
+                                     {HostArg::string("pay_gems100")}));
     EXPECT_FALSE(host.callStaticVoid(host_classes::kAds, "showRewardVideoAds", "(I)V",
                                      {HostArg::integer(2)}));
     EXPECT_FALSE(log.contains("desktop host"));

@@ -29,11 +29,10 @@ TEST(LaunchOptionsTest, DefaultsAreTheWindowedGame) {
 TEST(LaunchOptionsTest, ReadsTheContract) {
     LaunchOptions o;
     std::string error;
-    ASSERT_TRUE(
-        parse({"--data-dir", "/tmp/d", "--window", "600x1000", "--level", "12", "--headless",
-               "--frames", "90", "--screenshot", "out.png", "--assets", "a", "--showcase",
-               "--simulate-purchases", "--simulate-videos"},
-              o, error))
+    ASSERT_TRUE(parse({"--data-dir", "/tmp/d", "--window", "600x1000", "--level", "12",
+                       "--headless", "--frames", "90", "--screenshot", "out.png", "--assets", "a",
+                       "--showcase", "--simulate-purchases", "--simulate-videos"},
+                      o, error))
         << error;
     EXPECT_EQ(o.dataDir, "/tmp/d");
     EXPECT_EQ(o.windowWidth, 600);

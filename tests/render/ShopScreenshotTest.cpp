@@ -12,8 +12,8 @@
 #include "game/level/LevelManager.h"
 #include "game/pieces/SpawnManager.h"
 #include "game/progress/GameData.h"
-#include "game/ui/BootserBagDlg.h"
 #include "game/ui/BoosterBuyDialog.h"
+#include "game/ui/BootserBagDlg.h"
 #include "game/ui/GetCoinDialog.h"
 #include "game/ui/OpenLevelDialog.h"
 #include "game/ui/ScaledLayer.h"
@@ -69,7 +69,8 @@ protected:
     // Shows the popup on the running scene and waits until it has dropped in.
     void showAndSettle(Popup* popup) {
         popup->show(Director::getInstance().getRunningScene(), Popup::kZOrder);
-        ASSERT_TRUE(harness_.runUntil([popup] { return popup->getNumberOfRunningActions() == 0; }, 3));
+        ASSERT_TRUE(
+            harness_.runUntil([popup] { return popup->getNumberOfRunningActions() == 0; }, 3));
         harness_.runFrames(2);
     }
 
@@ -135,7 +136,8 @@ TEST_F(ShopScreenshotTest, CoinShopBoosterPurchaseAndBag) {
         EXPECT_GT(pixelsDifferent(shopImage, empty, centreOf(ui::child(group, "icon")), 20), 40)
             << "pack picture " << row;
     }
-    EXPECT_TRUE(is(reddish, "red (close)", at(shopImage, centreOf(shop->closeButton) + Vec2(12, 0))));
+    EXPECT_TRUE(
+        is(reddish, "red (close)", at(shopImage, centreOf(shop->closeButton) + Vec2(12, 0))));
     keep(shopImage, "shop-failed");
     shop->removeFromParent();
 
@@ -143,8 +145,8 @@ TEST_F(ShopScreenshotTest, CoinShopBoosterPurchaseAndBag) {
     showAndSettle(buy);
     const Image buyImage = frame("booster-buy");
     EXPECT_TRUE(is(greenish, "green (buy)", at(buyImage, centreOf(buy->buyButton) + Vec2(-70, 0))));
-    EXPECT_TRUE(is(goldish, "gold (coin)",
-                   at(buyImage, centreOf(ui::child(buy->coinNode, "coin")))));
+    EXPECT_TRUE(
+        is(goldish, "gold (coin)", at(buyImage, centreOf(ui::child(buy->coinNode, "coin")))));
     EXPECT_GT(pixelsDifferent(buyImage, empty, centreOf(buy->mainPanel), 60), 200)
         << "the booster's panel";
     keep(buyImage, "booster-buy-failed");
@@ -154,7 +156,8 @@ TEST_F(ShopScreenshotTest, CoinShopBoosterPurchaseAndBag) {
     showAndSettle(bag);
     const Image bagImage = frame("bag");
     for (int slot = 1; slot <= BootserBagDlg::kSlotCount; ++slot) {
-        engine::Node* icon = ui::child(bag->root, ui::format("%d", slot) + "/node_booster/centerSprite");
+        engine::Node* icon =
+            ui::child(bag->root, ui::format("%d", slot) + "/node_booster/centerSprite");
         ASSERT_NE(icon, nullptr);
         EXPECT_GT(pixelsDifferent(bagImage, empty, centreOf(icon), 18), 30) << "slot " << slot;
     }

@@ -18,8 +18,7 @@ JNIEnv* JniHostChannel::env() const {
     void* env = nullptr;
     const jint got = vm_->GetEnv(&env, JNI_VERSION_1_6);
     if (got == JNI_OK) return static_cast<JNIEnv*>(env);
-    if (got == JNI_EDETACHED &&
-        vm_->AttachCurrentThreadAsDaemon(&env, nullptr) == JNI_OK)
+    if (got == JNI_EDETACHED && vm_->AttachCurrentThreadAsDaemon(&env, nullptr) == JNI_OK)
         return static_cast<JNIEnv*>(env);
     engine::Log::warning("host: no JNI environment on this thread; call skipped");
     return nullptr;
@@ -53,22 +52,22 @@ bool JniHostChannel::callStaticVoid(const char* classPath, const char* method,
     bool ready = true;
     for (size_t i = 0; i < args.size(); ++i) {
         switch (args[i].kind) {
-        case HostArg::Kind::String: {
-            jstring s = e->NewStringUTF(args[i].text.c_str());
-            if (clearException(e) || !s) {
-                ready = false;
+            case HostArg::Kind::String: {
+                jstring s = e->NewStringUTF(args[i].text.c_str());
+                if (clearException(e) || !s) {
+                    ready = false;
+                    break;
+                }
+                strings.push_back(s);
+                values[i].l = s;
                 break;
             }
-            strings.push_back(s);
-            values[i].l = s;
-            break;
-        }
-        case HostArg::Kind::Int:
-            values[i].i = args[i].number;
-            break;
-        case HostArg::Kind::Float:
-            values[i].f = args[i].real;
-            break;
+            case HostArg::Kind::Int:
+                values[i].i = args[i].number;
+                break;
+            case HostArg::Kind::Float:
+                values[i].f = args[i].real;
+                break;
         }
     }
     if (ready) {

@@ -16,8 +16,8 @@
 #include "game/progress/GameData.h"
 #include "game/ui/GameLoseDialog.h"
 #include "game/ui/GameWinDialog.h"
-#include "game/ui/OpenLevelDialog.h"
 #include "game/ui/GetCoinDialog.h"
+#include "game/ui/OpenLevelDialog.h"
 #include "game/ui/OutOfMoveDialog.h"
 
 #include <gtest/gtest.h>

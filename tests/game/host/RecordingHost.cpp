@@ -21,15 +21,15 @@ bool RecordingHost::callStaticVoid(const char*, const char* method, const char*,
     for (const HostArg& a : args) {
         line << ' ';
         switch (a.kind) {
-        case HostArg::Kind::String:
-            line << a.text;
-            break;
-        case HostArg::Kind::Int:
-            line << a.number;
-            break;
-        case HostArg::Kind::Float:
-            line << a.real;
-            break;
+            case HostArg::Kind::String:
+                line << a.text;
+                break;
+            case HostArg::Kind::Int:
+                line << a.number;
+                break;
+            case HostArg::Kind::Float:
+                line << a.real;
+                break;
         }
     }
     calls.push_back(line.str());

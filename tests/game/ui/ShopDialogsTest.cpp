@@ -51,9 +51,8 @@ protected:
     void TearDown() override { shop_links::mapCoinLabelRefresher = nullptr; }
 
     GetCoinDialog* openShop() {
-        GetCoinDialog* shop = GetCoinDialog::showGetCoinDialog(stage_.scene(), [this] {
-            ++purchaseCallbacks_;
-        });
+        GetCoinDialog* shop =
+            GetCoinDialog::showGetCoinDialog(stage_.scene(), [this] { ++purchaseCallbacks_; });
         shop_ = shop;
         stage_.harness.runUntil([shop] { return shop->getNumberOfRunningActions() == 0; }, 3);
         return shop;
@@ -254,7 +253,8 @@ TEST_F(ShopTest, CoinsBoughtInTheShopOverAPurchaseDialogShowThereAndBuyTheBooste
 TEST_F(ShopTest, ABonusBoosterBoughtOnThePreLevelDialogCanBeChosenAtOnce) {
     shop_links::connect();
     data()->setTopLevel(45);
-    data()->decreaseBonusBooster(BonusBoosterType::Bomb, data()->getBonusBoosterCount(BonusBoosterType::Bomb));
+    data()->decreaseBonusBooster(BonusBoosterType::Bomb,
+                                 data()->getBonusBoosterCount(BonusBoosterType::Bomb));
     data()->setTotalGold(450);
     engine::RefPtr<OpenLevelDialog> level = OpenLevelDialog::createWithLevelNumber(45);
     ASSERT_TRUE(stage_.showAndSettle(level.get()));
@@ -288,9 +288,9 @@ TEST_F(ShopTest, TheBagShowsTheSevenCountsAndOpensEachPurchaseDialog) {
     EXPECT_EQ(BootserBagDlg::_instance, bag.get());
     for (int slot = 1; slot <= BootserBagDlg::kSlotCount; ++slot) {
         engine::Node* booster = ui::child(bag->root, ui::format("%d", slot) + "/node_booster");
-        const int count = slot <= 4 ? data()->getBoosterCount(static_cast<BoosterType>(slot))
-                                    : data()->getBonusBoosterCount(
-                                          static_cast<BonusBoosterType>(slot - 4));
+        const int count =
+            slot <= 4 ? data()->getBoosterCount(static_cast<BoosterType>(slot))
+                      : data()->getBonusBoosterCount(static_cast<BonusBoosterType>(slot - 4));
         EXPECT_EQ(textOf(ui::child(booster, "icon_total/BMlbl_total")), std::to_string(count))
             << slot;
         EXPECT_FALSE(ui::child(booster, "button_add")->isVisible()) << slot;

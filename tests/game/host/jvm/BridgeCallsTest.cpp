@@ -73,7 +73,8 @@ TEST_F(BridgeCallsTest, QueriesAnswerWhatTheHostAnswers) {
         const char* record;
     };
     const Query queries[] = {
-        {"hasRewardVideoAds", GGBridge::hasRewardVideoAds, kAds, "rewardVideo", "hasRewardVideoAds"},
+        {"hasRewardVideoAds", GGBridge::hasRewardVideoAds, kAds, "rewardVideo",
+         "hasRewardVideoAds"},
         {"isBigBanner", GGBridge::isBigBanner, kAds, "bigBanner", "isAdsBigBanner"},
         {"hasBigBanner", GGBridge::hasBigBanner, kAds, "hasBig", "hasBigBanner"},
         {"hasNativeAds", GGBridge::hasNativeAds, kAds, "nativeAds", "hasNativeAds"},
@@ -152,17 +153,17 @@ TEST_F(BridgeCallsTest, NoLocalReferenceIsLeftAfterAHundredThousandCalls) {
     ASSERT_GE(before, 0);
     for (int i = 0; i < 100000; ++i) {
         switch (i % 4) {
-        case 0:
-            GGBridge::buyProduct("pay_gems100");  // a class and a string
-            break;
-        case 1:
-            GGBridge::hasRewardVideoAds();  // a class and an answer
-            break;
-        case 2:
-            GGBridge::sendUMEvent(i, 0);
-            break;
-        default:
-            callStaticVoidMethod("org/sweetfall/host/NoSuchClass", "x");  // a failed lookup
+            case 0:
+                GGBridge::buyProduct("pay_gems100");  // a class and a string
+                break;
+            case 1:
+                GGBridge::hasRewardVideoAds();  // a class and an answer
+                break;
+            case 2:
+                GGBridge::sendUMEvent(i, 0);
+                break;
+            default:
+                callStaticVoidMethod("org/sweetfall/host/NoSuchClass", "x");  // a failed lookup
         }
         // The stand-ins' records would grow otherwise.
         if (i % 1000 == 999) {

@@ -8,8 +8,8 @@
 #include "engine/base/Log.h"
 #include "engine/events/KeyCode.h"
 #include "game/app/AppTestSupport.h"
-#include "game/app/GameState.h"
 #include "game/app/GamePlayScene.h"
+#include "game/app/GameState.h"
 #include "game/host/GGBridge.h"
 #include "game/host/HostClasses.h"
 #include "game/host/HostEntryPoints.h"
@@ -55,7 +55,8 @@ TEST(EntryPointRaceTest, JavaAndNativeThreadsCallInWhileTheGameThreadPlays) {
                 HostEntryPoints::rewardedVideoOnRedward(t, i % 2 ? 2 : 0);
                 HostEntryPoints::isNoAds();
                 HostEntryPoints::getTopLevel();
-                if (i % 7 == 0) HostEntryPoints::onNativePayFinish(i % 14 ? "pay_gems100" : nullptr);
+                if (i % 7 == 0)
+                    HostEntryPoints::onNativePayFinish(i % 14 ? "pay_gems100" : nullptr);
             }
         });
     // The game thread plays on: frames, and calls into the host that

@@ -27,8 +27,9 @@ Jvm& started() {
     if (jvm.vm) return jvm;
     const char* variant = std::getenv("SWEETFALL_TEST_HOST_VARIANT");
     const bool lacking = variant && std::strcmp(variant, "lacking") == 0;
-    std::string classPath = std::string("-Djava.class.path=") +
-                            (lacking ? SWEETFALL_TEST_LACKING_HOST_CLASSES : SWEETFALL_TEST_HOST_CLASSES);
+    std::string classPath =
+        std::string("-Djava.class.path=") +
+        (lacking ? SWEETFALL_TEST_LACKING_HOST_CLASSES : SWEETFALL_TEST_HOST_CLASSES);
     JavaVMOption options[] = {
         {const_cast<char*>(classPath.c_str()), nullptr},
         // Keep the heap small; the tests make few objects.
@@ -70,8 +71,8 @@ jclass findClass(JNIEnv* e, const char* classPath) {
 // thread sanitizer cannot see: only atomic operations touch it.
 std::atomic<long> jniLocals{0};
 
-jint JNICALL countJniLocal(jvmtiHeapReferenceKind kind, const jvmtiHeapReferenceInfo*, jlong,
-                           jlong, jlong, jlong*, jlong*, jint, void*) {
+jint JNICALL countJniLocal(jvmtiHeapReferenceKind kind, const jvmtiHeapReferenceInfo*, jlong, jlong,
+                           jlong, jlong*, jlong*, jint, void*) {
     if (kind == JVMTI_HEAP_REFERENCE_JNI_LOCAL) ++jniLocals;
     return 0;  // roots only: the objects they lead to do not matter here
 }
@@ -81,8 +82,7 @@ jint JNICALL countJniLocal(jvmtiHeapReferenceKind kind, const jvmtiHeapReference
 JNIEnv* env() {
     Jvm& jvm = started();
     void* e = nullptr;
-    if (jvm.vm->GetEnv(&e, JNI_VERSION_1_8) != JNI_OK)
-        jvm.vm->AttachCurrentThread(&e, nullptr);
+    if (jvm.vm->GetEnv(&e, JNI_VERSION_1_8) != JNI_OK) jvm.vm->AttachCurrentThread(&e, nullptr);
     return static_cast<JNIEnv*>(e);
 }
 
@@ -107,7 +107,8 @@ void setStaticBool(const char* classPath, const char* field, bool value) {
     JNIEnv* e = env();
     jclass cls = findClass(e, classPath);
     if (!cls) return;
-    e->SetStaticBooleanField(cls, e->GetStaticFieldID(cls, field, "Z"), value ? JNI_TRUE : JNI_FALSE);
+    e->SetStaticBooleanField(cls, e->GetStaticFieldID(cls, field, "Z"),
+                             value ? JNI_TRUE : JNI_FALSE);
     e->DeleteLocalRef(cls);
 }
 
