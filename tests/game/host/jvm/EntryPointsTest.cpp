@@ -4,14 +4,18 @@
 #include "JvmTestSupport.h"
 
 #include "engine/base/Log.h"
+#include "engine/events/KeyCode.h"
+#include "game/app/AppTestSupport.h"
 #include "game/app/GamePlayScene.h"
 #include "game/host/GGBridge.h"
 #include "game/host/HostClasses.h"
 #include "game/host/HostEntryPoints.h"
+#include "game/hud/TargetBar.h"
 #include "game/progress/CoinPack.h"
 #include "game/progress/CoinPurchases.h"
 #include "game/progress/GameData.h"
 #include "game/ui/DialogTestSupport.h"
+#include "game/ui/OutOfMoveDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +144,25 @@ TEST_F(EntryPointsTest, AVideoRewardWithoutAGameSceneDoesNothing) {
     stage_.frames(3);
     EXPECT_TRUE(log.lines().empty());
     EXPECT_EQ(GamePlayScene::_instance, nullptr);
+}
+
+TEST(EntryPointsInPlayTest, AVideoWatchedOnTheHostsThreadContinuesThePlayOnce) {
+    host_test::env();
+    game_test::AppStage stage;
+    ASSERT_TRUE(stage.start(1));
+    GameData::getInstance()->setTotalGold(0);
+    ASSERT_TRUE(stage.pressPlay());
+    GamePlayScene* game = stage.game();
+    const int moves = game->targetBar->moves;
+    stage.key(engine::KeyCode::Digit1);
+    ASSERT_NE(stage.waitFor<OutOfMoveDialog>(), nullptr);
+    // Four Java threads report the reward of kind 2 three times each.
+    host_test::callStatic(kAds, "rewardFromThreads", "(III)V", 2, 4, 3);
+    EXPECT_NE(stage.dialog<OutOfMoveDialog>(), nullptr) << "nothing off the game thread";
+    ASSERT_TRUE(stage.waitForMove());
+    EXPECT_EQ(stage.dialog<OutOfMoveDialog>(), nullptr);
+    EXPECT_EQ(game->targetBar->moves, moves + GamePlayScene::kContinueMoves);
+    EXPECT_EQ(GameData::getInstance()->getTotalGold(), 0);
 }
 
 TEST_F(EntryPointsTest, TheEntryPointsAreExportedUnderTheirJniNames) {
