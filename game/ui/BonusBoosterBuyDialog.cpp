@@ -3,6 +3,7 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextBMFont.h"
+#include "game/app/GameState.h"
 #include "game/progress/GameData.h"
 #include "game/ui/BonusBoosterNode.h"
 #include "game/ui/BoosterPrices.h"
@@ -72,8 +73,13 @@ void BonusBoosterBuyDialog::onBuyBtnClicked() {
     const int balance = data->getTotalGold();
     if (balance < cost) {
         GetCoinDialog::showGetCoinDialog(this, [this] {
-            updateCoin();
-            shop_links::refreshMapCoinLabel();
+            // Over the map the coins fly to the map's own label.
+            if (GameState::_isLevelScene) {
+                updateCoin();
+                shop_links::refreshMapCoinLabel();
+            } else {
+                shop_links::showCoinCollect(this, coinLabel);
+            }
         });
         return;
     }

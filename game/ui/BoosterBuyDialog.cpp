@@ -79,7 +79,8 @@ void BoosterBuyDialog::DoBuy() {
     GameData* data = GameData::getInstance();
     const int balance = data->getTotalGold();
     if (balance < cost) {
-        GetCoinDialog::showGetCoinDialog(this, [this] { updateCoin(); });
+        GetCoinDialog::showGetCoinDialog(this,
+                                         [this] { shop_links::showCoinCollect(this, coinLabel); });
         return;
     }
     keepUntilFrameEnd();

@@ -1,20 +1,32 @@
 #include "game/ui/ShopLinks.h"
 
+#include "engine/ui/TextBMFont.h"
 #include "game/app/GamePlayScene.h"
 #include "game/hud/BoosterBar.h"
+#include "game/progress/GameData.h"
 #include "game/ui/BonusBoosterBuyDialog.h"
 #include "game/ui/BonusBoosterNode.h"
 #include "game/ui/BoosterBuyDialog.h"
 #include "game/ui/GetCoinDialog.h"
 #include "game/ui/OpenLevelDialog.h"
 #include "game/ui/OutOfMoveDialog.h"
+#include "game/ui/UiHelpers.h"
 
 namespace shop_links {
 
 std::function<void()> mapCoinLabelRefresher;
+std::function<void(engine::Node*, engine::TextBMFont*)> coinCollectShower;
 
 void refreshMapCoinLabel() {
     if (mapCoinLabelRefresher) mapCoinLabelRefresher();
+}
+
+void showCoinCollect(engine::Node* on, engine::TextBMFont* label) {
+    if (coinCollectShower) {
+        coinCollectShower(on, label);
+        return;
+    }
+    ui::setText(label, ui::format("%d", GameData::getInstance()->getTotalGold()));
 }
 
 void connect() {
@@ -28,7 +40,8 @@ void connect() {
             BonusBoosterBuyDialog::showBonusBoosterBuyDialog(dialog, type);
     };
     OutOfMoveDialog::coinShopOpener = [](OutOfMoveDialog* offer) {
-        GetCoinDialog::showGetCoinDialog(offer, [offer] { offer->updateCoin(); });
+        GetCoinDialog::showGetCoinDialog(offer,
+                                         [offer] { showCoinCollect(offer, offer->coinLabel); });
     };
 }
 

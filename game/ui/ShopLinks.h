@@ -4,7 +4,8 @@
 
 namespace engine {
 class Node;
-}
+class TextBMFont;
+}  // namespace engine
 
 // How the shop dialogs reach the rest of the game: the hooks of the booster
 // bar, the pre-level slots and the out-of-moves dialog that open them, and
@@ -20,5 +21,11 @@ void connect();
 // running scene); set by the map. Empty until the map exists.
 extern std::function<void()> mapCoinLabelRefresher;
 void refreshMapCoinLabel();
+
+// After coins were bought in the shop: the coin-collect effect on `on`
+// (z 25) flying to `label`, which counts up to the balance; set by the
+// effect's code. Until then the label shows the balance at once.
+extern std::function<void(engine::Node* on, engine::TextBMFont* label)> coinCollectShower;
+void showCoinCollect(engine::Node* on, engine::TextBMFont* label);
 
 }  // namespace shop_links

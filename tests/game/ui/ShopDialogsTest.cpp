@@ -48,7 +48,10 @@ protected:
         GGBridge::init();
         GameState::_isLevelScene = true;
     }
-    void TearDown() override { shop_links::mapCoinLabelRefresher = nullptr; }
+    void TearDown() override {
+        shop_links::mapCoinLabelRefresher = nullptr;
+        shop_links::coinCollectShower = nullptr;
+    }
 
     GetCoinDialog* openShop() {
         GetCoinDialog* shop =
@@ -248,6 +251,61 @@ TEST_F(ShopTest, CoinsBoughtInTheShopOverAPurchaseDialogShowThereAndBuyTheBooste
     stage_.tap(dialog->buyButton);
     EXPECT_EQ(data()->getBoosterCount(BoosterType::Hammer), owned + 3);
     EXPECT_EQ(data()->getTotalGold(), 250);
+}
+
+TEST_F(ShopTest, CoinsBoughtOverAPurchaseDialogFlyToItsCoinLabelOrToTheMapsOne) {
+    host_.completesPurchases = true;
+    std::vector<std::pair<engine::Node*, engine::Node*>> shown;
+    shop_links::coinCollectShower = [&](engine::Node* on, engine::TextBMFont* label) {
+        shown.emplace_back(on, label);
+    };
+    int mapRefreshes = 0;
+    shop_links::mapCoinLabelRefresher = [&] { ++mapRefreshes; };
+    for (bool onMap : {false, true}) {
+        GameState::_isLevelScene = onMap;
+        for (bool bonusKind : {false, true}) {
+            data()->setTotalGold(0);
+            shown.clear();
+            mapRefreshes = 0;
+            engine::RefPtr<Popup> dialog;
+            engine::Button* buy = nullptr;
+            engine::Node* label = nullptr;
+            if (bonusKind) {
+                auto* d = BonusBoosterBuyDialog::showBonusBoosterBuyDialog(stage_.scene(),
+                                                                           BonusBoosterType::Line);
+                dialog = d;
+                buy = d->buyButton;
+                label = d->coinLabel;
+            } else {
+                auto* d = BoosterBuyDialog::showBoosterBuyDialog(stage_.scene(), BoosterType::Line);
+                dialog = d;
+                buy = d->buyButton;
+                label = d->coinLabel;
+            }
+            stage_.seconds(1);
+            stage_.tap(buy);
+            engine::RefPtr<GetCoinDialog> shop = GetCoinDialog::_instance;
+            ASSERT_NE(shop, nullptr);
+            stage_.seconds(1);
+            stage_.tap(shop->buyButtons[0]);
+            stage_.frames(3);
+            // The bonus dialog over the map leaves the coins to the map's label.
+            const bool toMap = onMap && bonusKind;
+            const std::string name = std::string(bonusKind ? "bonus" : "booster") +
+                                     (onMap ? " over the map" : " in play");
+            ASSERT_EQ(shown.size(), toMap ? 0u : 1u) << name;
+            if (!toMap) {
+                EXPECT_EQ(shown[0].first, dialog.get()) << name;
+                EXPECT_EQ(shown[0].second, label) << name;
+            }
+            EXPECT_EQ(mapRefreshes, toMap ? 1 : 0) << name;
+            EXPECT_EQ(data()->getTotalGold(), 100) << name;
+            shop->close();
+            ASSERT_TRUE(stage_.runUntilClosed(shop.get()));
+            dialog->close();
+            ASSERT_TRUE(stage_.runUntilClosed(dialog.get()));
+        }
+    }
 }
 
 TEST_F(ShopTest, ABonusBoosterBoughtOnThePreLevelDialogCanBeChosenAtOnce) {
