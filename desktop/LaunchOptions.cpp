@@ -20,6 +20,7 @@ bool parseInt(const std::string& text, long lo, long hi, long& out) {
 
 const char* launchUsage() {
     return "usage: sweetfall [--data-dir DIR] [--window WxH] [--level N] [--assets DIR]\n"
+           "                 [--simulate-purchases] [--simulate-videos]\n"
            "       sweetfall --headless [--frames N] [--screenshot FILE.png] [same options]\n"
            "       sweetfall --headless-demo [--nodes N]\n"
            "       sweetfall --showcase [same options]\n";
@@ -44,6 +45,10 @@ bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
             o.help = true;
         } else if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--simulate-purchases") {
+            o.simulatePurchases = true;
+        } else if (arg == "--simulate-videos") {
+            o.simulateVideos = true;
         } else if (arg == "--showcase") {
             o.showcase = true;
         } else if (arg == "--headless-demo") {

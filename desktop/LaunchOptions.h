@@ -6,6 +6,7 @@ namespace desktop {
 
 // What the command line asks of `sweetfall` (docs: the command-line contract):
 //   sweetfall [--data-dir DIR] [--window WxH] [--level N] [--assets DIR]
+//             [--simulate-purchases] [--simulate-videos]
 //   sweetfall --headless [--frames N] [--screenshot FILE.png] [...]
 //   sweetfall --headless-demo [--nodes N]
 //   sweetfall --showcase [same options]
@@ -22,6 +23,10 @@ struct LaunchOptions {
     bool headlessDemo = false;
     int demoNodes = 300;
     bool help = false;
+    // The desktop host completes every purchase, and has a rewarded video
+    // ready that is always watched (docs/desktop.md).
+    bool simulatePurchases = false;
+    bool simulateVideos = false;
 };
 
 // False, with one line in `error`, for an unknown option, a missing value or

@@ -1,5 +1,6 @@
 #include "desktop/StartScene.h"
 
+#include "desktop/DesktopHost.h"
 #include "desktop/Showcase.h"
 #include "engine/Engine.h"
 #include "game/app/AppDelegate.h"
@@ -32,6 +33,9 @@ engine::Scene* createShowcaseScene() {
 
 engine::Scene* createStartScene(const LaunchOptions& options) {
     if (options.showcase) return createShowcaseScene();
+    // The host the bridge calls: the desktop's own, for the life of the process.
+    static DesktopHost host({options.simulatePurchases, options.simulateVideos});
+    HostChannel::install(&host);
     AppOptions app;
     app.level = options.level;
     AppDelegate delegate(app);

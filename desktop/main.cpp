@@ -2,6 +2,7 @@
 #include "desktop/HeadlessDemo.h"
 #include "desktop/LaunchOptions.h"
 #include "desktop/StartScene.h"
+#include "game/host/GGBridge.h"
 
 #include <cstdio>
 #include <iostream>
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.headlessDemo) return runHeadlessDemo(std::cout, options.demoNodes);
-    return desktop::runDesktopApp(options, desktop::createStartScene, desktop::startHooks(options),
-                                  std::cout, std::cerr);
+    const int status = desktop::runDesktopApp(options, desktop::createStartScene,
+                                              desktop::startHooks(options), std::cout, std::cerr);
+    // Whatever the host still reports is dropped from here on.
+    GGBridge::shutDown();
+    return status;
 }

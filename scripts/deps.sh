@@ -12,6 +12,8 @@ SWEETFALL_PACKAGES=(
   libgl1-mesa-dri libegl-mesa0 xvfb xauth xdotool imagemagick fonts-dejavu-core
   # the asset baker: vector drawing, MP3 encoding, the rounded UI font
   libcairo2-dev libmp3lame-dev fonts-comfortaa
+  # the host bridge's JNI library and its tests against a real JVM
+  openjdk-17-jdk-headless
 )
 
 sweetfall_missing_packages() {

@@ -12,6 +12,7 @@
 #include "game/level/LevelManager.h"
 #include "game/pieces/SpawnManager.h"
 #include "game/ui/OpenLevelDialog.h"
+#include "game/ui/ShopLinks.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
     prepare();
@@ -77,4 +78,5 @@ void AppDelegate::connectScenes() {
         }
         return GamePlayScene::createScene();
     };
+    shop_links::connect();
 }

@@ -54,7 +54,8 @@ public:
     void applicationWillEnterForeground();
 
     // Links the scenes to each other: the pre-level dialog's play button
-    // starts a game scene. prepare() does it; tests that build scenes
+    // starts a game scene; the shop dialogs open where coins or boosters
+    // run short. prepare() does it; tests that build scenes
     // without a start-up call it themselves.
     static void connectScenes();
 

@@ -13,7 +13,9 @@
 #include "game/app/SoundManager.h"
 #include "game/board/Board.h"
 #include "game/board/Cell.h"
+#include "game/host/AdsControl.h"
 #include "game/host/GGBridge.h"
+#include "game/host/NativeAdsNode.h"
 #include "game/hud/BoosterBar.h"
 #include "game/hud/TargetBar.h"
 #include "game/level/Level.h"
@@ -280,10 +282,10 @@ void GamePlayScene::showLoseDlg() {
 }
 
 void GamePlayScene::applyAdPolicy(bool won) {
-    if (GGBridge::useNativeType(level->number, won) <= 0 || gameData->isNoAds()) return;
+    if (NativeAdsNode::useNativeType(level->number, won) <= 0 || gameData->isNoAds()) return;
     const float delay =
         won ? kWinAdDelay + kWinAdSpread * unitDraw() : kLoseAdDelay + kLoseAdSpread * unitDraw();
-    GGBridge::delayShowInterstitialAd(delay, gameData->topLevel > kBigAdTopLevel ? 1 : 0);
+    AdsControl::delayFullAds(delay, gameData->topLevel > kBigAdTopLevel ? 1 : 0);
 }
 
 // ---- continuing after the moves ran out ----

@@ -1,9 +1,11 @@
 #pragma once
 
-// The game's calls into the host app (ads, purchases, analytics, rating).
-// Only the operations the game calls so far exist, and none reaches the host
-// yet: each does what a host without that method gets, which is nothing, and
-// a query answers false (or "no ad"). The JNI calls replace these bodies later.
+// The game's calls into the host app: ads, purchases, analytics, rating and
+// the host's pop-ups. Each is a static method of one of the three host
+// classes (HostClasses.h) reached through the call shapes of HostCalls.h;
+// a host that lacks a method gets nothing, and a query then answers false.
+// Game thread only. Before each call the values the host may ask back for
+// (HostEntryPoints: ads removed, top level) are published.
 class GGBridge {
 public:
     // Analytics events of a play: the level started, won or lost.
@@ -11,24 +13,35 @@ public:
     static constexpr int kEventLevelWin = 1;
     static constexpr int kEventLevelLose = 2;
 
-    // Connects to the host when the app starts.
+    // The host's answer to "isUseIab" at start-up; nothing else reads it.
+    static bool useIap;
+
+    // Start-up: asks "isUseIab" and opens the native entry points, releasing
+    // any report the host made before.
     static void init();
+    // The app is ending: reports of the host after this are dropped.
+    static void shutDown();
+
+    // ---- ads ----
     static void showBanner();
     static void hideBanner();
-    // Reports an analytics event for a level.
-    static void sendUMEvent(int level, int event);
-
-    // Whether the host has a rewarded video ready. Answers false until the
-    // host is connected, so the video continue is never offered.
     static bool hasRewardVideoAds();
-    // Asks the host to show a rewarded video; kind 2 is the out-of-moves
-    // continue. Does nothing until the host is connected.
+    // Kind 2 is the out-of-moves continue; the host reports the reward
+    // through rewardedVideoOnRedward.
     static void showRewardVideoAds(int kind);
-
-    // The ad to follow a result: above 0 asks for an interstitial. It needs
-    // the host's ad inventory, so it answers 0 (no ad) until the host is
-    // connected.
-    static int useNativeType(int level, bool success);
-    // Asks the host for an interstitial after `delay` seconds.
     static void delayShowInterstitialAd(float delay, int flag);
+    static bool isBigBanner();
+    static bool hasBigBanner();
+    static bool hasNativeAds();
+
+    // ---- purchases and analytics ----
+    // The host reports the outcome through onNativePayFinish.
+    static void buyProduct(const char* productId);
+    static void sendUmengPayInfo(float price, float coins);
+    static void sendUMEvent(int level, int kind);
+
+    // ---- cross-promotion ----
+    static void rateApp();
+    static void exitCP();
+    static void showPopWindow();
 };

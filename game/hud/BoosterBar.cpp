@@ -129,14 +129,15 @@ void BoosterBar::onCheckBox(int index, bool selected) {
         boosterClicked(node->boosterType);
         return;
     }
-    // Nothing owned: the purchase dialog, and nothing stays selected.
+    // Nothing owned: nothing stays selected, then the purchase dialog, which
+    // may hold the bar off until it closes.
+    boosterCanceled();
     if (purchaseDialogOpener)
         purchaseDialogOpener(node->boosterType);
     else
         engine::Log::writef(engine::LogLevel::Warning,
                             "BoosterBar: no purchase dialog for booster %d yet",
                             static_cast<int>(node->boosterType));
-    boosterCanceled();
 }
 
 void BoosterBar::boosterClicked(BoosterType type) {

@@ -59,8 +59,9 @@ public:
     static constexpr float kSelectedScale = 1.2f;
     static constexpr int kDimOpacity = 150;
 
-    // The one entry point for buying a booster whose count is 0; set by the
-    // purchase dialog's code. Without it the tap only logs.
+    // The one entry point for buying a booster whose count is 0; set by
+    // shop_links::connect() to open the booster purchase dialog. Without it
+    // the tap only logs.
     static std::function<void(BoosterType)> purchaseDialogOpener;
 
     static BoosterBar* create(Level* level);

@@ -40,6 +40,9 @@ public:
     // Drops the instance; the next getInstance() reads the store again (tests,
     // tools that switch data folders).
     static void destroyInstance();
+    // Whether the instance has been built (the host bridge must not build it
+    // before the catalogue is loaded).
+    static bool hasInstance() { return instance_ != nullptr; }
 
     // Reads every cached value from `store`, which must outlive this object.
     explicit GameData(engine::KeyValueStore& store);

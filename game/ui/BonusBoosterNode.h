@@ -29,8 +29,8 @@ public:
     // The most recently built slot.
     static BonusBoosterNode* _instance;
     // Opens the bonus-booster purchase dialog for a type on the pre-level
-    // dialog; set by that dialog's code. Without it a tap on the purchase face
-    // only logs.
+    // dialog; set by shop_links::connect(). Without it a tap on the purchase
+    // face only logs.
     static std::function<void(BonusBoosterType)> purchaseDialogOpener;
 
     // `topLevel` is the player's top level as the dialog read it on opening.

@@ -25,7 +25,7 @@ public:
 
     static OutOfMoveDialog* _instance;
     // Opens the coin shop on top of the dialog (at z 24) when the balance is
-    // short; set by the coin shop's code. Without it a short balance only logs.
+    // short; set by shop_links::connect(). Without it a short balance only logs.
     static std::function<void(OutOfMoveDialog*)> coinShopOpener;
 
     // `continueOffers` counts the offers of this play, this one included.

@@ -22,15 +22,17 @@ TEST(LaunchOptionsTest, DefaultsAreTheWindowedGame) {
     EXPECT_FALSE(o.headless);
     EXPECT_FALSE(o.showcase);
     EXPECT_EQ(o.level, 0);
+    EXPECT_FALSE(o.simulatePurchases);
+    EXPECT_FALSE(o.simulateVideos);
 }
 
 TEST(LaunchOptionsTest, ReadsTheContract) {
     LaunchOptions o;
     std::string error;
-    ASSERT_TRUE(
-        parse({"--data-dir", "/tmp/d", "--window", "600x1000", "--level", "12", "--headless",
-               "--frames", "90", "--screenshot", "out.png", "--assets", "a", "--showcase"},
-              o, error))
+    ASSERT_TRUE(parse({"--data-dir", "/tmp/d", "--window", "600x1000", "--level", "12",
+                       "--headless", "--frames", "90", "--screenshot", "out.png", "--assets", "a",
+                       "--showcase", "--simulate-purchases", "--simulate-videos"},
+                      o, error))
         << error;
     EXPECT_EQ(o.dataDir, "/tmp/d");
     EXPECT_EQ(o.windowWidth, 600);
@@ -41,6 +43,8 @@ TEST(LaunchOptionsTest, ReadsTheContract) {
     EXPECT_EQ(o.screenshot, "out.png");
     EXPECT_EQ(o.assetDir, "a");
     EXPECT_TRUE(o.showcase);
+    EXPECT_TRUE(o.simulatePurchases);
+    EXPECT_TRUE(o.simulateVideos);
 }
 
 struct BadArgs {

@@ -16,6 +16,7 @@
 #include "game/progress/GameData.h"
 #include "game/ui/GameLoseDialog.h"
 #include "game/ui/GameWinDialog.h"
+#include "game/ui/GetCoinDialog.h"
 #include "game/ui/OpenLevelDialog.h"
 #include "game/ui/OutOfMoveDialog.h"
 
@@ -199,11 +200,17 @@ TEST(EndToEndTest, ACoinContinueGivesFiveMovesAndTheSecondOfferEndsInTheMap) {
     OutOfMoveDialog* second = stage.waitFor<OutOfMoveDialog>();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(stage.game()->level->continueOffers, 2);
-    // 10 coins buy nothing: the offer stays and the balance too.
+    // 10 coins buy nothing: the coin shop opens over the offer, which stays,
+    // and so does the balance.
     stage.tap(second->playOnButton);
-    stage.seconds(0.5f);
+    stage.seconds(1);
     EXPECT_EQ(stage.dialog<OutOfMoveDialog>(), second);
     EXPECT_EQ(GameData::getInstance()->getTotalGold(), 10);
+    GetCoinDialog* shop = GetCoinDialog::_instance;
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getParent(), second);
+    stage.tap(shop->closeButton);
+    ASSERT_TRUE(stage.harness.runUntil([] { return GetCoinDialog::_instance == nullptr; }, 2));
 
     stage.tap(second->closeButton);
     GameLoseDialog* lose = stage.waitFor<GameLoseDialog>();
