@@ -84,7 +84,9 @@ TEST_P(AdsEndToEndTest, AskTheHost) {
         EXPECT_LT(delay, lo + spread);
         EXPECT_EQ(flag, 0);
     }
-    if (c.win) EXPECT_EQ(host.callsOf("sendLevelLog").back(), std::to_string(c.level) + " 1");
+    if (c.win) {
+        EXPECT_EQ(host.callsOf("sendLevelLog").back(), std::to_string(c.level) + " 1");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

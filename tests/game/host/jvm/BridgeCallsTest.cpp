@@ -59,8 +59,11 @@ TEST_F(BridgeCallsTest, EachOperationReachesItsHostMethodWithItsArguments) {
     for (const CallCase& c : cases) {
         c.call();
         EXPECT_EQ(host_test::drain(c.hostClass), c.expected) << c.name;
-        for (const char* other : {kActivity, kAds, kPromotion})
-            if (other != c.hostClass) EXPECT_EQ(host_test::drain(other), "") << c.name;
+        for (const char* other : {kActivity, kAds, kPromotion}) {
+            if (other != c.hostClass) {
+                EXPECT_EQ(host_test::drain(other), "") << c.name;
+            }
+        }
     }
 }
 
