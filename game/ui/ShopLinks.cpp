@@ -7,6 +7,7 @@
 #include "game/ui/BonusBoosterBuyDialog.h"
 #include "game/ui/BonusBoosterNode.h"
 #include "game/ui/BoosterBuyDialog.h"
+#include "game/ui/CoinCollectEffect.h"
 #include "game/ui/GetCoinDialog.h"
 #include "game/ui/OpenLevelDialog.h"
 #include "game/ui/OutOfMoveDialog.h"
@@ -20,6 +21,9 @@ std::function<void(engine::Node*, engine::TextBMFont*)> coinCollectShower;
 void refreshMapCoinLabel() {
     if (mapCoinLabelRefresher) mapCoinLabelRefresher();
 }
+
+// The coins fly above the dialog that asked for them.
+constexpr int kCoinCollectZ = 25;
 
 void showCoinCollect(engine::Node* on, engine::TextBMFont* label) {
     if (coinCollectShower) {
@@ -42,6 +46,16 @@ void connect() {
     OutOfMoveDialog::coinShopOpener = [](OutOfMoveDialog* offer) {
         GetCoinDialog::showGetCoinDialog(offer,
                                          [offer] { showCoinCollect(offer, offer->coinLabel); });
+    };
+    coinCollectShower = [](engine::Node* on, engine::TextBMFont* label) {
+        if (!on) return;
+        CoinCollectEffect* effect = CoinCollectEffect::create();
+        if (!effect) {
+            ui::setText(label, ui::format("%d", GameData::getInstance()->getTotalGold()));
+            return;
+        }
+        effect->targetLabel = label;
+        effect->showOn(on, kCoinCollectZ);
     };
 }
 

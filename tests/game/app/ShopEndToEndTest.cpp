@@ -47,7 +47,10 @@ TEST(ShopEndToEndTest, OutOfMovesWithNoCoinsTheShopSellsTheContinue) {
     stage.seconds(0.1f);
     EXPECT_EQ(host.callsOf("buyProduct"), std::vector<std::string>{"pay_gems100"});
     EXPECT_EQ(data->getTotalGold(), 100);
-    EXPECT_EQ(offer->coinLabel->getString(), "100");
+    // The bought coins fly in to the dialog's label, which counts up to them.
+    engine::TextBMFont* label = offer->coinLabel;
+    EXPECT_TRUE(stage.harness.runUntil([label] { return label->getString() == "100"; }, 3));
+    stage.seconds(1);  // the last coin lands and the effect closes
     // The host delivers the same purchase again: credited once.
     HostEntryPoints::onNativePayFinish("pay_gems100");
     stage.seconds(0.1f);
