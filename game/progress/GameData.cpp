@@ -49,7 +49,8 @@ void GameData::destroyInstance() {
 
 GameData::GameData(engine::KeyValueStore& kv) : store(&kv) {
     levelCount_ = std::max(0, LevelManager::getInstance()->levelCount);
-    topLevel = readInt(store_keys::kTopLevel, kDefaultTopLevel, 1, topLevelLimit());
+    storedTopLevel_ = storedInt(store_keys::kTopLevel, kDefaultTopLevel);
+    topLevel = clampRead(store_keys::kTopLevel, storedTopLevel_, 1, topLevelLimit());
     sequenceDayCount = readInt(store_keys::kSequenceDayCount, 0, 0, kMaxSequenceDay);
     for (int i = 0; i < kBoosterTypeCount; ++i) {
         boosterCounts[i] =
@@ -65,11 +66,11 @@ GameData::GameData(engine::KeyValueStore& kv) : store(&kv) {
             readInt(store_keys::kBonusBoosterCount[i], kDefaultBonusBoosterCount, 0, kMaxCount);
     }
     clearBonusBoosterSelection();
-    noAds = store->getBoolForKey(store_keys::kNoAds, false);
+    noAds = storedBool(store_keys::kNoAds, false);
     starGroupCount = levelCount_ / kLevelsPerStarGroup;
     for (int group = 1; group <= starGroupCount; ++group) {
         starGroupOpened.add(
-            store->getBoolForKey(formatKey(store_keys::kStarGroupOpenedFormat, group), false));
+            storedBool(formatKey(store_keys::kStarGroupOpenedFormat, group), false));
     }
 }
 
@@ -86,7 +87,10 @@ void GameData::complain(const std::string& key, const std::string& what) {
 }
 
 int GameData::readInt(const std::string& key, int fallback, int lo, int hi) {
-    const int value = store->getIntegerForKey(key, fallback);
+    return clampRead(key, storedInt(key, fallback), lo, hi);
+}
+
+int GameData::clampRead(const std::string& key, int value, int lo, int hi) {
     if (value >= lo && value <= hi) return value;
     const int clamped = std::clamp(value, lo, hi);
     complain(key, "holds " + std::to_string(value) + ", outside " + std::to_string(lo) + ".." +
@@ -113,60 +117,53 @@ void GameData::onLevelPass(int level, int score, int stars) {
     if (getLevelStar(level) < stars) setLevelStar(level, stars);
     // Every three-star win pays, also a replay of a level that had three stars.
     if (stars == kMaxStars) setTotalGold(addSaturated(getTotalGold(), kThreeStarCoins));
-    store->flush();
+    flush();
 }
 
 void GameData::incTopLevel() {
     topLevel = std::min(topLevel + 1, kMaxTopLevel);
-    store->setIntegerForKey(store_keys::kTopLevel, topLevel);
+    // The store may hold more than the catalogue lets us use: never lower it.
+    if (topLevel <= storedTopLevel_) return;
+    storedTopLevel_ = topLevel;
+    writeInt(store_keys::kTopLevel, storedTopLevel_);
 }
 
 void GameData::setTopLevel(int level) {
-    // The value comes from an earlier release's store: outside input.
-    const int limit = topLevelLimit();
-    if (level < 1 || level > limit) {
-        engine::Log::writef(engine::LogLevel::Warning,
-                            "GameData: top level %d is outside 1..%d; using %d", level, limit,
-                            std::clamp(level, 1, limit));
-        level = std::clamp(level, 1, limit);
+    // The value comes from an earlier release's store: outside input. It is
+    // kept as it is, for a catalogue that grows, and used clamped.
+    if (level > storedTopLevel_) {
+        storedTopLevel_ = level;
+        writeInt(store_keys::kTopLevel, storedTopLevel_);
     }
-    topLevel = level;
-    store->setIntegerForKey(store_keys::kTopLevel, topLevel);
+    const int limit = topLevelLimit();
+    const int use = std::clamp(storedTopLevel_, 1, limit);
+    if (use != storedTopLevel_)
+        engine::Log::writef(engine::LogLevel::Warning,
+                            "GameData: top level %d is outside 1..%d; using %d", storedTopLevel_,
+                            limit, use);
+    topLevel = use;
 }
 
 int GameData::getLevelStar(int level) {
+    // Levels above the top level keep their stars: a store from a longer
+    // catalogue, or a level opened directly (--level N), shows them.
     if (level < 1) return 0;
-    const std::string key = formatKey(store_keys::kLevelStarFormat, level);
-    const int stars = readInt(key, 0, 0, kMaxStars);
-    if (stars > 0 && level > topLevel) {
-        complain(key, "belongs to level " + std::to_string(level) + ", beyond the top level " +
-                          std::to_string(topLevel) + "; ignored");
-        return 0;
-    }
-    return stars;
+    return readInt(formatKey(store_keys::kLevelStarFormat, level), 0, 0, kMaxStars);
 }
 
 void GameData::setLevelStar(int level, int stars) {
     if (level < 1) return;
-    store->setIntegerForKey(formatKey(store_keys::kLevelStarFormat, level),
-                            std::clamp(stars, 0, kMaxStars));
+    writeInt(formatKey(store_keys::kLevelStarFormat, level), std::clamp(stars, 0, kMaxStars));
 }
 
 int GameData::getLevelMaxScore(int level) {
     if (level < 1) return 0;
-    const std::string key = formatKey(store_keys::kLevelScoreFormat, level);
-    const int score = readInt(key, 0, 0, INT_MAX);
-    if (score > 0 && level > topLevel) {
-        complain(key, "belongs to level " + std::to_string(level) + ", beyond the top level " +
-                          std::to_string(topLevel) + "; ignored");
-        return 0;
-    }
-    return score;
+    return readInt(formatKey(store_keys::kLevelScoreFormat, level), 0, 0, INT_MAX);
 }
 
 void GameData::setLevelMaxScore(int level, int score) {
     if (level < 1) return;
-    store->setIntegerForKey(formatKey(store_keys::kLevelScoreFormat, level), score);
+    writeInt(formatKey(store_keys::kLevelScoreFormat, level), score);
 }
 
 // ---- coins ----
@@ -176,8 +173,8 @@ int GameData::getTotalGold() {
 }
 
 void GameData::setTotalGold(int gold) {
-    store->setIntegerForKey(store_keys::kTotalGold, gold);
-    store->flush();
+    writeInt(store_keys::kTotalGold, gold);
+    flush();
 }
 
 // ---- in-game boosters ----
@@ -191,8 +188,8 @@ void GameData::addBooster(BoosterType type, int amount) {
     const int i = boosterIndex(type);
     if (i < 0) return;
     boosterCounts[i] = addSaturated(boosterCounts[i], amount);
-    store->setIntegerForKey(store_keys::kBoosterCount[i], boosterCounts[i]);
-    store->flush();
+    writeInt(store_keys::kBoosterCount[i], boosterCounts[i]);
+    flush();
 }
 
 void GameData::decreaseBooster(BoosterType type) {
@@ -215,9 +212,9 @@ void GameData::addBonusBooster(BonusBoosterType type, int amount) {
     const int i = bonusIndex(type);
     if (i >= 0) {
         bonusBoosterCounts[i] = addSaturated(bonusBoosterCounts[i], amount);
-        store->setIntegerForKey(store_keys::kBonusBoosterCount[i], bonusBoosterCounts[i]);
+        writeInt(store_keys::kBonusBoosterCount[i], bonusBoosterCounts[i]);
     }
-    store->flush();
+    flush();
 }
 
 void GameData::decreaseBonusBooster(BonusBoosterType type, int amount) {
@@ -242,8 +239,8 @@ void GameData::clearBonusBoosterSelection() {
 
 void GameData::setNoAds() {
     noAds = true;
-    store->setBoolForKey(store_keys::kNoAds, true);
-    store->flush();
+    writeBool(store_keys::kNoAds, true);
+    flush();
 }
 
 // ---- star groups ----
@@ -256,7 +253,7 @@ void GameData::setStarGroupOpenedState(int group) {
         return;
     }
     starGroupOpened[group - 1] = true;
-    store->setBoolForKey(formatKey(store_keys::kStarGroupOpenedFormat, group), true);
+    writeBool(formatKey(store_keys::kStarGroupOpenedFormat, group), true);
 }
 
 bool GameData::isStarGroupOpened(int group) const {
@@ -266,8 +263,8 @@ bool GameData::isStarGroupOpened(int group) const {
 // ---- daily bonus ----
 
 long GameData::getLastDailyRewardTime() {
-    if (store->hasKey(store_keys::kLastDailyRewardTime))
-        return store->getIntegerForKey(store_keys::kLastDailyRewardTime, 0);
+    if (storedHas(store_keys::kLastDailyRewardTime))
+        return storedInt(store_keys::kLastDailyRewardTime, 0);
     const time_t now = time(nullptr);
     tm local{};
     localtime_r(&now, &local);
@@ -279,21 +276,20 @@ long GameData::getLastDailyRewardTime() {
 
 void GameData::setLastDailyRewardTime(long time) {
     // Stored as 32 bits, as the earlier releases did.
-    store->setIntegerForKey(store_keys::kLastDailyRewardTime,
-                            static_cast<int>(static_cast<int32_t>(time)));
-    store->flush();
+    writeInt(store_keys::kLastDailyRewardTime, static_cast<int>(static_cast<int32_t>(time)));
+    flush();
 }
 
 void GameData::increaseSequenceDay() {
     sequenceDayCount = sequenceDayCount + 1 > kMaxSequenceDay ? 0 : sequenceDayCount + 1;
-    store->setIntegerForKey(store_keys::kSequenceDayCount, sequenceDayCount);
-    store->flush();
+    writeInt(store_keys::kSequenceDayCount, sequenceDayCount);
+    flush();
 }
 
 void GameData::clearSequenceDay() {
     sequenceDayCount = 0;
-    store->setIntegerForKey(store_keys::kSequenceDayCount, sequenceDayCount);
-    store->flush();
+    writeInt(store_keys::kSequenceDayCount, sequenceDayCount);
+    flush();
 }
 
 // ---- rating prompt ----
@@ -303,7 +299,7 @@ int GameData::getLastRateLevelId() {
 }
 
 void GameData::setRateLevelId(int level) {
-    store->setIntegerForKey(store_keys::kLastRateLevelId, level);
+    writeInt(store_keys::kLastRateLevelId, level);
 }
 
 void GameData::setRateAbsDays() {
@@ -311,12 +307,15 @@ void GameData::setRateAbsDays() {
     std::vector<uint8_t> bytes(8);
     for (int i = 0; i < 8; ++i)
         bytes[i] = static_cast<uint8_t>(static_cast<uint64_t>(now) >> (8 * i));
-    store->setDataForKey(store_keys::kRateTime, bytes);
+    writeData(store_keys::kRateTime, bytes);
 }
 
 int GameData::getLastRateAbsDays() {
-    if (!store->hasKey(store_keys::kRateTime)) return kNeverRatedDays;
-    const std::vector<uint8_t> bytes = store->getDataForKey(store_keys::kRateTime);
+    if (!storedHas(store_keys::kRateTime)) return kNeverRatedDays;
+    const auto pending = unflushed_.find(store_keys::kRateTime);
+    const std::vector<uint8_t> bytes = pending != unflushed_.end()
+                                           ? pending->second.bytes
+                                           : store->getDataForKey(store_keys::kRateTime);
     if (bytes.size() != 8) {
         complain(store_keys::kRateTime,
                  "holds " + std::to_string(bytes.size()) + " bytes, not 8; taken as never rated");
@@ -333,9 +332,87 @@ int GameData::getLastRateAbsDays() {
 }
 
 bool GameData::isRateClickOk() {
-    return store->getBoolForKey(store_keys::kRateOk, false);
+    return storedBool(store_keys::kRateOk, false);
 }
 
 void GameData::clickRateOk() {
-    store->setBoolForKey(store_keys::kRateOk, true);
+    writeBool(store_keys::kRateOk, true);
+}
+
+// ---- writing and flushing ----
+
+void GameData::putUnflushed(const std::string& key, const Unflushed& value) {
+    unflushed_[key] = value;
+}
+
+void GameData::writeInt(const std::string& key, int value) {
+    store->setIntegerForKey(key, value);
+    Unflushed u;
+    u.number = value;
+    putUnflushed(key, u);
+}
+
+void GameData::writeBool(const std::string& key, bool value) {
+    store->setBoolForKey(key, value);
+    Unflushed u;
+    u.kind = Unflushed::Kind::Bool;
+    u.number = value ? 1 : 0;
+    putUnflushed(key, u);
+}
+
+void GameData::writeData(const std::string& key, const std::vector<uint8_t>& value) {
+    store->setDataForKey(key, value);
+    Unflushed u;
+    u.kind = Unflushed::Kind::Data;
+    u.bytes = value;
+    putUnflushed(key, u);
+}
+
+int GameData::storedInt(const std::string& key, int fallback) {
+    const auto it = unflushed_.find(key);
+    if (it != unflushed_.end() && it->second.kind != Unflushed::Kind::Data)
+        return it->second.number;
+    return store->getIntegerForKey(key, fallback);
+}
+
+bool GameData::storedBool(const std::string& key, bool fallback) {
+    const auto it = unflushed_.find(key);
+    if (it != unflushed_.end() && it->second.kind != Unflushed::Kind::Data)
+        return it->second.number != 0;
+    return store->getBoolForKey(key, fallback);
+}
+
+bool GameData::storedHas(const std::string& key) {
+    return unflushed_.count(key) > 0 || store->hasKey(key);
+}
+
+bool GameData::flush() {
+    if (flushFailed_) {
+        // A refused commit may have been rolled back: give the store every
+        // value again before the next try.
+        for (const auto& [key, value] : unflushed_) {
+            switch (value.kind) {
+                case Unflushed::Kind::Integer:
+                    store->setIntegerForKey(key, value.number);
+                    break;
+                case Unflushed::Kind::Bool:
+                    store->setBoolForKey(key, value.number != 0);
+                    break;
+                case Unflushed::Kind::Data:
+                    store->setDataForKey(key, value.bytes);
+                    break;
+            }
+        }
+    }
+    if (store->flush()) {
+        unflushed_.clear();
+        flushFailed_ = false;
+        return true;
+    }
+    flushFailed_ = true;
+    engine::Log::writef(engine::LogLevel::Warning,
+                        "GameData: the store refused a flush; %d values kept in memory for the "
+                        "next one",
+                        unflushedCount());
+    return false;
 }
