@@ -47,6 +47,7 @@ constexpr int kStandInSpots = 10;
 constexpr float kStandInFirstY = 16;
 constexpr float kStandInStepY = 78;
 constexpr float kStandInX[2] = {170, 310};
+constexpr float kLockAboveEnd = 150;
 constexpr float kUnlockPopScale = 1.25f;
 constexpr float kUnlockPopSeconds = 0.15f;
 
@@ -310,8 +311,8 @@ void LevelSelectScene::refresh(bool force) {
         std::max(kViewSize.height, std::trunc(getOffsetForLevel(endLevel_)) + kContentAboveEnd);
     scrollView->setInnerContainerSize({kViewSize.width, contentHeight_});
     if (lockSign) {
-        // Midway between the group's last level and the end of the content.
-        lockSign->setPosition(kMapCentreX, contentHeight_ - kContentAboveEnd * 0.5f);
+        // Just above the group's last level, where the road is cut off.
+        lockSign->setPosition(kMapCentreX, getOffsetForLevel(endLevel_) + kLockAboveEnd);
         lockSign->setVisible(endLevel_ < count);
     }
     const Level* current = LevelManager::getInstance()->currentLevel;
