@@ -17,6 +17,9 @@ namespace {
 constexpr const char* kStepTimer = "LoadingScene.updateLoad";
 }  // namespace
 
+std::function<void(float, int)> LoadingScene::requestInterstitial =
+    GGBridge::delayShowInterstitialAd;
+
 engine::Scene* LoadingScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
     auto* layer = new LoadingScene();
@@ -68,6 +71,7 @@ void LoadingScene::updateLoad(float) {
     if (!loaded) return;
     unschedule(kStepTimer);
     // The host decides whether ads are off; the game only asks.
-    if (GameData::getInstance()->topLevel > kAdTopLevel) GGBridge::delayShowInterstitialAd(0, 0);
+    if (GameData::getInstance()->topLevel > kAdTopLevel && requestInterstitial)
+        requestInterstitial(0, 0);
     engine::Director::getInstance().replaceScene(StartScene::createScene(), kStartFadeSeconds);
 }

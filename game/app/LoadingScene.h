@@ -2,6 +2,8 @@
 
 #include "game/ui/ScaledLayer.h"
 
+#include <functional>
+
 namespace engine {
 class LoadingBar;
 class Scene;
@@ -26,6 +28,9 @@ public:
     static constexpr int kAdTopLevel = 30;
 
     static engine::Scene* createScene();
+    // Asks the host for an interstitial (delay, flag); the host bridge's
+    // call unless a test listens in.
+    static std::function<void(float, int)> requestInterstitial;
 
     engine::LoadingBar* loadingBar = nullptr;
     bool loaded = false;

@@ -13,6 +13,7 @@
 #include "game/app/StartScene.h"
 #include "game/board/Board.h"
 #include "game/board/Cell.h"
+#include "game/board/TextBoard.h"
 #include "game/level/LevelManager.h"
 #include "game/pieces/CandyAndTargetID.h"
 #include "game/pieces/CandySprite.h"
@@ -30,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace game_test {
 namespace {
@@ -65,6 +67,18 @@ std::string starterCatalogue() {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::string plainCatalogue(int levels) {
+    BoardCodes codes;
+    TextBoard::parse("R Y B\nG P O\nR Y B\n", codes);
+    std::vector<std::string> entries;
+    for (int i = 1; i <= levels; ++i) {
+        TextBoardOptions options;
+        options.number = i;
+        entries.push_back(TextBoard::levelJson(codes, options));
+    }
+    return TextBoard::catalogueJson(entries);
 }
 
 AppStage::AppStage(const AppStageOptions& options) {
@@ -141,8 +155,7 @@ bool AppStage::launch() {
             engine::Director& director = engine::Director::getInstance();
             engine::Scene* scene = director.getRunningScene();
             if (!scene || director.isInTransition() || scene->getChildren().empty()) return false;
-            auto* start = dynamic_cast<StartScene*>(scene->getChildren().front());
-            return start && start->isWaitingForTap();
+            return dynamic_cast<StartScene*>(scene->getChildren().front()) != nullptr;
         },
         5);
 }

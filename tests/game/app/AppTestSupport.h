@@ -27,6 +27,8 @@ namespace game_test {
 // (tests/fixtures/levels/starter.json), apart from the shipped catalogue so
 // that new levels there leave the tests' level numbers and goals alone.
 std::string starterCatalogue();
+// A catalogue of `levels` small plain levels (the map's long-catalogue tests).
+std::string plainCatalogue(int levels);
 
 struct AppStageOptions {
     // The catalogue text; empty: the starter catalogue.
@@ -49,7 +51,7 @@ public:
     // the dialog has dropped in.
     bool start(int level = 0);
     // The launcher's start-up without --level, the app's own way in: frames
-    // until the loading bar has filled and the start scene waits for a tap.
+    // until the loading bar has filled and the start scene has come in.
     bool launch();
     // The level map once it runs and its entry fade is over, or null.
     LevelSelectScene* map() const;
