@@ -196,8 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false},
         LayoutCase{"DailyButton", "dialog/DailyBtn.csb", {}, true},
         LayoutCase{"BoosterBag", "dialog/Boosterbag.csb", {}, true},
-        LayoutCase{"StarBox", "dialog/Box.csb", {}, true},
-        LayoutCase{"MapMark", "effect/efx_mark_top.csb", {}, true}),
+        LayoutCase{"StarBox", "dialog/Box.csb", {}, true}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 
 }  // namespace

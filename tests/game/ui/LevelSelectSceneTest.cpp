@@ -433,13 +433,21 @@ TEST(LevelSelectSceneTest, TheNavigationDialogJumpsToAnOpenGroup) {
     EXPECT_LE(y, bottomOfView(map) + 800);
 }
 
-TEST(LevelSelectSceneTest, AMissingMapLayoutLogsAndTheMapStillScrollsAndOpensLevels) {
+struct MissingCase {
+    const char* name;
+    const char* file;  // written over with text that is no layout
+};
+
+class MissingLayoutTest : public ::testing::TestWithParam<MissingCase> {};
+
+TEST_P(MissingLayoutTest, LogsAndTheMapStillScrollsAndOpensLevels) {
     MapStage stage(60, 30);
-    stage.stage->writeAsset(LevelSelectScene::kMapFile, "not a layout");
+    const char* file = GetParam().file;
+    stage.stage->writeAsset(file, "not a layout");
     engine::LogCapture log;
     LevelSelectScene* map = stage.open();
     ASSERT_NE(map, nullptr);
-    EXPECT_TRUE(log.contains(LevelSelectScene::kMapFile));
+    EXPECT_TRUE(log.contains(file));
     ASSERT_EQ(map->segments.size(), 4u);
     map->gotoLevel(1);
     const float before = bottomOfView(map);
@@ -451,6 +459,12 @@ TEST(LevelSelectSceneTest, AMissingMapLayoutLogsAndTheMapStillScrollsAndOpensLev
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->levelNumber, 25);
 }
+
+INSTANTIATE_TEST_SUITE_P(LevelSelectScene, MissingLayoutTest,
+                         ::testing::Values(MissingCase{"TheMap", LevelSelectScene::kMapFile},
+                                           MissingCase{"TheLevelButton", "dialog/LevelButton.csb"},
+                                           MissingCase{"TheHud", LevelSelectScene::kHudFile}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game_test
