@@ -406,49 +406,49 @@ void BM_PlayLevelOnePeakMemoryGl(benchmark::State& state) {
     playLevelOne(state, Output::Gl);
 }
 
-void BM_ColdStartToGameFrame(benchmark::State& state) {
+// Times `run` from a cold process state (made before each run, untimed,
+// then `setUp`) to the frame it draws last; `run` is false when it failed.
+template <typename SetUp, typename Run>
+void coldStart(benchmark::State& state, SetUp setUp, Run run, const char* failure) {
     Stage& stage = Stage::get();
     if (!stage.ready || !stage.openWindow()) return state.SkipWithError(stage.error.c_str());
     HeadlessHarness harness;
     for (auto _ : state) {
         state.PauseTiming();
         makeCold(stage, Output::Gl);
+        setUp();
         state.ResumeTiming();
-        if (!startToGameFrame(stage)) return state.SkipWithError("level 1 did not load");
+        if (!run(stage)) return state.SkipWithError(failure);
     }
     Director::getInstance().reset();
     Director::getInstance().setRenderer(nullptr);
+}
+
+void BM_ColdStartToGameFrame(benchmark::State& state) {
+    coldStart(
+        state, [] {}, [](Stage& stage) { return startToGameFrame(stage) != nullptr; },
+        "level 1 did not load");
 }
 
 void BM_ColdStartToStartSceneFrame(benchmark::State& state) {
-    Stage& stage = Stage::get();
-    if (!stage.ready || !stage.openWindow()) return state.SkipWithError(stage.error.c_str());
-    HeadlessHarness harness;
-    for (auto _ : state) {
-        state.PauseTiming();
-        makeCold(stage, Output::Gl);
-        state.ResumeTiming();
-        startToStartFrame(stage);
-    }
-    Director::getInstance().reset();
-    Director::getInstance().setRenderer(nullptr);
+    coldStart(
+        state, [] {},
+        [](Stage& stage) {
+            startToStartFrame(stage);
+            return true;
+        },
+        "the start scene did not open");
 }
 
 void BM_ColdStartToMapFrame(benchmark::State& state) {
-    Stage& stage = Stage::get();
-    if (!stage.ready || !stage.openWindow()) return state.SkipWithError(stage.error.c_str());
-    HeadlessHarness harness;
-    for (auto _ : state) {
-        state.PauseTiming();
-        makeCold(stage, Output::Gl);
-        // A player past level 1, whose tap on the title leads to the map.
-        GameData::getInstance()->setTopLevel(12);
-        GameData::destroyInstance();
-        state.ResumeTiming();
-        if (!startToMapFrame(stage)) return state.SkipWithError("the map did not open");
-    }
-    Director::getInstance().reset();
-    Director::getInstance().setRenderer(nullptr);
+    coldStart(
+        state,
+        [] {
+            // A player past level 1, whose tap on the title leads to the map.
+            GameData::getInstance()->setTopLevel(12);
+            GameData::destroyInstance();
+        },
+        [](Stage& stage) { return startToMapFrame(stage) != nullptr; }, "the map did not open");
 }
 
 // The baseline: a frame of the same game scene with everything loaded.
