@@ -60,15 +60,16 @@ engine::Node* moveTo(engine::Node* child, engine::Node* parent, int z) {
     return child;
 }
 
-engine::Node* standInSegment(const std::string& name) {
+engine::Node* standInSegment(const std::string& name, int spotCount) {
     engine::Node* node = engine::Node::create();
     node->setName(name);
     node->setContentSize(kViewSize);
     node->setAnchorPoint({0.5f, 0.5f});
+    if (spotCount == 0) return node;
     engine::Node* spots = engine::Node::create();
     spots->setName("level");
     node->addChild(spots);
-    for (int i = 0; i < kStandInSpots; ++i) {
+    for (int i = 0; i < spotCount; ++i) {
         engine::Node* holder = engine::LayoutReader::load(kLevelButtonFile);
         holder->setPosition(kStandInX[i % 2], kStandInFirstY + i * kStandInStepY);
         spots->addChild(holder);
@@ -183,12 +184,12 @@ void LevelSelectScene::buildMap() {
     engine::Node* content = scrollView->getInnerContainer();
 
     engine::Node* art = engine::LayoutReader::load(kMapFile);
+    // What the layout lacks gets a plain stand-in, named in one line.
+    std::string missing;
     engine::Node* start = art->getChildByName("bg_map_ep0");
     if (!start) {
-        engine::Log::writef(engine::LogLevel::Error, "LevelSelectScene: '%s' has no bg_map_ep0",
-                            kMapFile);
-        start = standInSegment("bg_map_ep0");
-        start->removeAllChildren();  // the start picture holds no levels
+        missing = "bg_map_ep0";
+        start = standInSegment("bg_map_ep0", 0);  // the start picture holds no levels
     }
     moveTo(start, content, 0);
     startHeight = start->getContentSize().height * start->getScaleY();
@@ -200,10 +201,8 @@ void LevelSelectScene::buildMap() {
         const std::string name = "bg_map_ep" + std::to_string(n);
         engine::Node* node = art->getChildByName(name);
         if (!node) {
-            engine::Log::writef(engine::LogLevel::Error,
-                                "LevelSelectScene: '%s' has no %s; a plain segment stands in",
-                                kMapFile, name.c_str());
-            node = standInSegment(name);
+            missing += (missing.empty() ? "" : ", ") + name;
+            node = standInSegment(name, kStandInSpots);
         }
         moveTo(node, content, 0);
         auto segment = std::make_unique<BgSegment>(n - 1, node);
@@ -218,6 +217,10 @@ void LevelSelectScene::buildMap() {
         slotOf_.push_back(n - 1);
         segments.push_back(std::move(segment));
     }
+    if (!missing.empty())
+        engine::Log::writef(engine::LogLevel::Error,
+                            "LevelSelectScene: '%s' has no %s; plain segments stand in", kMapFile,
+                            missing.c_str());
     cycleHeight = y - startHeight;
     cycleLevelCount = levels;
     lockSign = moveTo(art->getChildByName("maplock"), content, kLockZOrder);

@@ -448,6 +448,7 @@ TEST_P(MissingLayoutTest, LogsAndTheMapStillScrollsAndOpensLevels) {
     LevelSelectScene* map = stage.open();
     ASSERT_NE(map, nullptr);
     EXPECT_TRUE(log.contains(file));
+    EXPECT_LE(log.count("LevelSelectScene: "), 1u) << "one line of the map's own";
     ASSERT_EQ(map->segments.size(), 4u);
     map->gotoLevel(1);
     const float before = bottomOfView(map);
