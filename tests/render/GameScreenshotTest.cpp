@@ -29,6 +29,7 @@
 #include "game/ui/GameLoseDialog.h"
 #include "game/ui/GameWinDialog.h"
 #include "game/ui/LevelSelectScene.h"
+#include "game/ui/MapDialog.h"
 #include "game/ui/OpenLevelDialog.h"
 #include "game/ui/ScaledLayer.h"
 
@@ -251,6 +252,20 @@ TEST_F(GameScreenshotTest, LoadingSceneStartSceneAndTheMap) {
     EXPECT_TRUE(is(yellowish, "gold (the coin)",
                    at(shown, centreOf(map->coinLabel->getParent()->getChildByName("coin")))));
     keep(shown, "map-failed");
+
+    // The navigation dialog slides in from the right with a row per 15 levels.
+    harness_.tap(centreOf(map->mapButton));
+    harness_.runFrames(30);
+    MapDialog* nav = nullptr;
+    for (Node* child : map->getChildren())
+        if ((nav = dynamic_cast<MapDialog*>(child))) break;
+    ASSERT_NE(nav, nullptr);
+    const Image navigation = frame("map-navigation");
+    EXPECT_TRUE(
+        is(reddish, "red (close)", at(navigation, centreOf(nav->closeButton) + Vec2(12, 0))));
+    ASSERT_FALSE(nav->groupButtons.empty());
+    EXPECT_TRUE(is(notPink, "not the map (the strip)", at(navigation, {300, 30})));
+    keep(navigation, "map-navigation-failed");
 }
 
 TEST_F(GameScreenshotTest, PreLevelDialogGameSceneAndWinDialog) {
