@@ -253,7 +253,7 @@ void GameData::setStarGroupOpenedState(int group) {
         return;
     }
     starGroupOpened[group - 1] = true;
-    writeBool(formatKey(store_keys::kStarGroupOpenedFormat, group), true);
+    store->setBoolForKey(formatKey(store_keys::kStarGroupOpenedFormat, group), true);
 }
 
 bool GameData::isStarGroupOpened(int group) const {
@@ -263,8 +263,8 @@ bool GameData::isStarGroupOpened(int group) const {
 // ---- daily bonus ----
 
 long GameData::getLastDailyRewardTime() {
-    if (storedHas(store_keys::kLastDailyRewardTime))
-        return storedInt(store_keys::kLastDailyRewardTime, 0);
+    if (store->hasKey(store_keys::kLastDailyRewardTime))
+        return store->getIntegerForKey(store_keys::kLastDailyRewardTime, 0);
     const time_t now = time(nullptr);
     tm local{};
     localtime_r(&now, &local);
@@ -276,20 +276,21 @@ long GameData::getLastDailyRewardTime() {
 
 void GameData::setLastDailyRewardTime(long time) {
     // Stored as 32 bits, as the earlier releases did.
-    writeInt(store_keys::kLastDailyRewardTime, static_cast<int>(static_cast<int32_t>(time)));
-    flush();
+    store->setIntegerForKey(store_keys::kLastDailyRewardTime,
+                            static_cast<int>(static_cast<int32_t>(time)));
+    store->flush();
 }
 
 void GameData::increaseSequenceDay() {
     sequenceDayCount = sequenceDayCount + 1 > kMaxSequenceDay ? 0 : sequenceDayCount + 1;
-    writeInt(store_keys::kSequenceDayCount, sequenceDayCount);
-    flush();
+    store->setIntegerForKey(store_keys::kSequenceDayCount, sequenceDayCount);
+    store->flush();
 }
 
 void GameData::clearSequenceDay() {
     sequenceDayCount = 0;
-    writeInt(store_keys::kSequenceDayCount, sequenceDayCount);
-    flush();
+    store->setIntegerForKey(store_keys::kSequenceDayCount, sequenceDayCount);
+    store->flush();
 }
 
 // ---- rating prompt ----
@@ -299,7 +300,7 @@ int GameData::getLastRateLevelId() {
 }
 
 void GameData::setRateLevelId(int level) {
-    writeInt(store_keys::kLastRateLevelId, level);
+    store->setIntegerForKey(store_keys::kLastRateLevelId, level);
 }
 
 void GameData::setRateAbsDays() {
@@ -307,15 +308,12 @@ void GameData::setRateAbsDays() {
     std::vector<uint8_t> bytes(8);
     for (int i = 0; i < 8; ++i)
         bytes[i] = static_cast<uint8_t>(static_cast<uint64_t>(now) >> (8 * i));
-    writeData(store_keys::kRateTime, bytes);
+    store->setDataForKey(store_keys::kRateTime, bytes);
 }
 
 int GameData::getLastRateAbsDays() {
-    if (!storedHas(store_keys::kRateTime)) return kNeverRatedDays;
-    const auto pending = unflushed_.find(store_keys::kRateTime);
-    const std::vector<uint8_t> bytes = pending != unflushed_.end()
-                                           ? pending->second.bytes
-                                           : store->getDataForKey(store_keys::kRateTime);
+    if (!store->hasKey(store_keys::kRateTime)) return kNeverRatedDays;
+    const std::vector<uint8_t> bytes = store->getDataForKey(store_keys::kRateTime);
     if (bytes.size() != 8) {
         complain(store_keys::kRateTime,
                  "holds " + std::to_string(bytes.size()) + " bytes, not 8; taken as never rated");
@@ -332,11 +330,11 @@ int GameData::getLastRateAbsDays() {
 }
 
 bool GameData::isRateClickOk() {
-    return storedBool(store_keys::kRateOk, false);
+    return store->getBoolForKey(store_keys::kRateOk, false);
 }
 
 void GameData::clickRateOk() {
-    writeBool(store_keys::kRateOk, true);
+    store->setBoolForKey(store_keys::kRateOk, true);
 }
 
 // ---- writing and flushing ----
@@ -360,56 +358,31 @@ void GameData::writeBool(const std::string& key, bool value) {
     putUnflushed(key, u);
 }
 
-void GameData::writeData(const std::string& key, const std::vector<uint8_t>& value) {
-    store->setDataForKey(key, value);
-    Unflushed u;
-    u.kind = Unflushed::Kind::Data;
-    u.bytes = value;
-    putUnflushed(key, u);
-}
-
 int GameData::storedInt(const std::string& key, int fallback) {
     const auto it = unflushed_.find(key);
-    if (it != unflushed_.end() && it->second.kind != Unflushed::Kind::Data)
-        return it->second.number;
+    if (it != unflushed_.end()) return it->second.number;
     return store->getIntegerForKey(key, fallback);
 }
 
 bool GameData::storedBool(const std::string& key, bool fallback) {
     const auto it = unflushed_.find(key);
-    if (it != unflushed_.end() && it->second.kind != Unflushed::Kind::Data)
-        return it->second.number != 0;
+    if (it != unflushed_.end()) return it->second.number != 0;
     return store->getBoolForKey(key, fallback);
 }
 
-bool GameData::storedHas(const std::string& key) {
-    return unflushed_.count(key) > 0 || store->hasKey(key);
-}
-
 bool GameData::flush() {
-    if (flushFailed_) {
-        // A refused commit may have been rolled back: give the store every
-        // value again before the next try.
-        for (const auto& [key, value] : unflushed_) {
-            switch (value.kind) {
-                case Unflushed::Kind::Integer:
-                    store->setIntegerForKey(key, value.number);
-                    break;
-                case Unflushed::Kind::Bool:
-                    store->setBoolForKey(key, value.number != 0);
-                    break;
-                case Unflushed::Kind::Data:
-                    store->setDataForKey(key, value.bytes);
-                    break;
-            }
-        }
+    // A refused commit may have been rolled back (here or by a flush of the
+    // store elsewhere): give the store every value again before the try.
+    for (const auto& [key, value] : unflushed_) {
+        if (value.kind == Unflushed::Kind::Bool)
+            store->setBoolForKey(key, value.number != 0);
+        else
+            store->setIntegerForKey(key, value.number);
     }
     if (store->flush()) {
         unflushed_.clear();
-        flushFailed_ = false;
         return true;
     }
-    flushFailed_ = true;
     engine::Log::writef(engine::LogLevel::Warning,
                         "GameData: the store refused a flush; %d values kept in memory for the "
                         "next one",

@@ -7,7 +7,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <vector>
 
 namespace engine {
 class KeyValueStore;
@@ -27,9 +26,10 @@ class KeyValueStore;
 // written back: a store from a release with more levels keeps its top level,
 // and the stars and scores of levels above it stay where they are.
 //
-// Writes are kept in memory until a flush commits them. A flush the store
-// refuses (a full disk, a file gone read-only) loses nothing: one log line,
-// and the next flush writes them again.
+// The player's progress (levels, stars, scores, coins, boosters, the
+// ad-removal purchase) is also kept in memory from its write until a flush
+// commits it: a flush the store refuses (a full disk, a file gone read-only)
+// loses none of it, logs one line, and the next flush writes it again.
 class GameData {
 public:
     static constexpr int kMaxTopLevel = 1000;
@@ -134,19 +134,18 @@ public:
 private:
     // A value written since the last good flush.
     struct Unflushed {
-        enum class Kind { Integer, Bool, Data } kind = Kind::Integer;
+        enum class Kind { Integer, Bool } kind = Kind::Integer;
         int number = 0;
-        std::vector<uint8_t> bytes;
     };
 
+    // The writes of the player's progress (levels, coins, boosters, the
+    // ad-removal purchase), kept until a flush commits them.
     void writeInt(const std::string& key, int value);
     void writeBool(const std::string& key, bool value);
-    void writeData(const std::string& key, const std::vector<uint8_t>& value);
     void putUnflushed(const std::string& key, const Unflushed& value);
     // The stored value, the unflushed one first.
     int storedInt(const std::string& key, int fallback);
     bool storedBool(const std::string& key, bool fallback);
-    bool storedHas(const std::string& key);
     // The stored integer clamped to lo..hi; one log line per key when it was outside.
     int readInt(const std::string& key, int fallback, int lo, int hi);
     int clampRead(const std::string& key, int value, int lo, int hi);
@@ -161,8 +160,6 @@ private:
     int storedTopLevel_ = 1;
     std::set<std::string> complained_;
     std::map<std::string, Unflushed> unflushed_;
-    // The last flush failed: the store may have dropped what it was given.
-    bool flushFailed_ = false;
 
     static GameData* instance_;
 };
