@@ -4,6 +4,7 @@
 // folder and finds the progress the first one made.
 #include "game/app/AppTestSupport.h"
 
+#include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Director.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Button.h"
@@ -15,11 +16,13 @@
 #include "game/level/Level.h"
 #include "game/pieces/TimebombCandySprite.h"
 #include "game/progress/GameData.h"
+#include "game/progress/StoreKeys.h"
 #include "game/ui/GameLoseDialog.h"
 #include "game/ui/GameWinDialog.h"
 #include "game/ui/LevelSelectScene.h"
 #include "game/ui/OpenLevelDialog.h"
 #include "game/ui/OutOfMoveDialog.h"
+#include "game/ui/UpdateAttentionDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +180,51 @@ TEST(AppRestartProbe, FindsTheProgressOfTheFirstProcess) {
     EXPECT_GE(y, bottom);
     EXPECT_LE(y, bottom + 800);
     EXPECT_NEAR(map->mark->getPositionY(), y, 0.5f);
+}
+
+// A player whose earlier release had reached level 2 takes that progress
+// over on the start scene, comes through the loading picture to the map,
+// taps level 1 there, wins it and is back on the map with its stars.
+TEST(EndToEndTest, CarriedOverProgressLeadsToTheMapWhereLevelOneIsPlayedToAWin) {
+    AppStage seed;
+    engine::KeyValueStore::shared().setIntegerForKey(store_keys::kCurrentLevel, 2);
+    engine::KeyValueStore::shared().flush();
+    AppStageOptions options;
+    options.dataDir = seed.dataDir();
+    options.assetRoot = seed.assetRoot();
+    AppStage stage(options);
+    std::srand(kSeed);
+    ASSERT_TRUE(stage.launch());
+    UpdateAttentionDlg* offer = stage.waitFor<UpdateAttentionDlg>();
+    ASSERT_NE(offer, nullptr);
+    stage.tap(offer->quitButton);
+    stage.seconds(1);
+    ASSERT_EQ(GameData::getInstance()->topLevel, 2);
+    stage.harness.tap({240, 400});
+    ASSERT_TRUE(stage.waitForMap(4));
+    LevelSelectScene* map = stage.map();
+    EXPECT_TRUE(isOpenOnTheMap(map, 2));
+    EXPECT_EQ(starsOnTheMap(map, 1), 0);
+
+    ASSERT_TRUE(stage.tapLevel(1));
+    ASSERT_NE(stage.waitFor<OpenLevelDialog>(), nullptr);
+    ASSERT_TRUE(stage.pressPlay());
+    ASSERT_EQ(stage.game()->level->number, 1);
+    stage.playUntilResult(kRed);
+    ASSERT_EQ(stage.game()->board->result, PlayResult::Won);
+    const int stars = stage.game()->targetBar->starsGained;
+    GameWinDialog* win = stage.waitFor<GameWinDialog>();
+    ASSERT_NE(win, nullptr);
+    EXPECT_FALSE(LevelSelectScene::_topLevelSuccesed) << "level 1 was not the top level";
+    stage.seconds(1);
+    ASSERT_TRUE(win->areButtonsReady());
+    stage.tap(win->closeButton);
+    ASSERT_TRUE(stage.waitForMap());
+    map = stage.map();
+    EXPECT_EQ(starsOnTheMap(map, 1), stars);
+    EXPECT_TRUE(isOpenOnTheMap(map, 2));
+    EXPECT_FALSE(isOpenOnTheMap(map, 3)) << "a replay unlocks nothing";
+    EXPECT_EQ(GameData::getInstance()->topLevel, 2);
 }
 
 // Level 1 of this catalogue cannot be won: 2 moves for 99 red pieces.
