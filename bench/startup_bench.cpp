@@ -2,9 +2,16 @@
 // from the baked asset tree, as the launcher runs it:
 // - cold start to the first frame of the game scene: every cache emptied and
 //   the progress store new, then the app's start-up (AppDelegate), the first
-//   frame of the pre-level dialog, the game scene of level 1 and its first
-//   frame (the 1 s fade between them is the player's time and left out; so is
-//   opening the window, which the launcher does before the game starts);
+//   frame of the map with the pre-level dialog (--level 1), the game scene of
+//   level 1 and its first frame (the 1 s fade between them is the player's
+//   time and left out; so is opening the window, which the launcher does
+//   before the game starts);
+// - cold start to the first frame of the start scene: the start-up, the
+//   first frame of the loading scene, then the start scene and its first
+//   frame (the bar's 1.6-2.8 s and the fade are the player's time, left out);
+// - cold start to the first frame of the map: the same, then the game
+//   loading picture's first frame and the map's (its 1.5 s and the fades
+//   left out), for a player past level 1;
 // - the baseline in the same run: one frame of the same game scene once
 //   everything is loaded, so the cold start reads as a ratio on any machine;
 // - peak memory while playing level 1 to a win with the scripted player of the
@@ -40,11 +47,14 @@
 #include "engine/sprites/Font.h"
 #include "engine/testing/HeadlessHarness.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/GameLoadingScene.h"
 #include "game/app/GamePlayScene.h"
+#include "game/app/StartScene.h"
 #include "game/board/Board.h"
 #include "game/level/LevelManager.h"
 #include "game/pieces/SpawnManager.h"
 #include "game/progress/GameData.h"
+#include "game/ui/LevelSelectScene.h"
 #include "tests/game/app/ScriptedMoves.h"
 
 #include <GLES2/gl2.h>
@@ -153,10 +163,35 @@ void frame(Stage& stage) {
     if (stage.window.isOpen()) stage.window.swap();
 }
 
-// The start-up, the pre-level dialog's first frame, then the game scene of
-// level 1 and its first frame.
-GamePlayScene* startToGameFrame(Stage& stage) {
+// Shows `scene` at once (the fades are the player's time) and draws a frame.
+void showNow(Stage& stage, engine::Scene* scene) {
+    Director::getInstance().replaceScene(scene);
+    frame(stage);
+}
+
+// The start-up without --level: the loading scene's first frame, then the
+// start scene's.
+void startToStartFrame(Stage& stage) {
     AppDelegate app;
+    app.prepare();
+    LevelManager::getInstance()->load();
+    Director::getInstance().runWithScene(app.createFirstScene());
+    frame(stage);
+    showNow(stage, StartScene::createScene());
+}
+
+// The start scene, then the game loading picture and the map, a frame each.
+LevelSelectScene* startToMapFrame(Stage& stage) {
+    startToStartFrame(stage);
+    showNow(stage, GameLoadingScene::createScene());
+    showNow(stage, LevelSelectScene::createScene());
+    return LevelSelectScene::getInstance();
+}
+
+// The start-up, the map with the pre-level dialog's first frame, then the
+// game scene of level 1 and its first frame.
+GamePlayScene* startToGameFrame(Stage& stage) {
+    AppDelegate app(AppOptions{1});
     app.prepare();
     // A new process reads the catalogue on first use.
     LevelManager::getInstance()->load();
@@ -371,18 +406,49 @@ void BM_PlayLevelOnePeakMemoryGl(benchmark::State& state) {
     playLevelOne(state, Output::Gl);
 }
 
-void BM_ColdStartToGameFrame(benchmark::State& state) {
+// Times `run` from a cold process state (made before each run, untimed,
+// then `setUp`) to the frame it draws last; `run` is false when it failed.
+template <typename SetUp, typename Run>
+void coldStart(benchmark::State& state, SetUp setUp, Run run, const char* failure) {
     Stage& stage = Stage::get();
     if (!stage.ready || !stage.openWindow()) return state.SkipWithError(stage.error.c_str());
     HeadlessHarness harness;
     for (auto _ : state) {
         state.PauseTiming();
         makeCold(stage, Output::Gl);
+        setUp();
         state.ResumeTiming();
-        if (!startToGameFrame(stage)) return state.SkipWithError("level 1 did not load");
+        if (!run(stage)) return state.SkipWithError(failure);
     }
     Director::getInstance().reset();
     Director::getInstance().setRenderer(nullptr);
+}
+
+void BM_ColdStartToGameFrame(benchmark::State& state) {
+    coldStart(
+        state, [] {}, [](Stage& stage) { return startToGameFrame(stage) != nullptr; },
+        "level 1 did not load");
+}
+
+void BM_ColdStartToStartSceneFrame(benchmark::State& state) {
+    coldStart(
+        state, [] {},
+        [](Stage& stage) {
+            startToStartFrame(stage);
+            return true;
+        },
+        "the start scene did not open");
+}
+
+void BM_ColdStartToMapFrame(benchmark::State& state) {
+    coldStart(
+        state,
+        [] {
+            // A player past level 1, whose tap on the title leads to the map.
+            GameData::getInstance()->setTopLevel(12);
+            GameData::destroyInstance();
+        },
+        [](Stage& stage) { return startToMapFrame(stage) != nullptr; }, "the map did not open");
 }
 
 // The baseline: a frame of the same game scene with everything loaded.
@@ -405,6 +471,8 @@ void BM_WarmGameFrame(benchmark::State& state) {
 BENCHMARK(BM_PlayLevelOnePeakMemoryNull)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayLevelOnePeakMemoryGl)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdStartToGameFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ColdStartToStartSceneFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ColdStartToMapFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_WarmGameFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {

@@ -1,5 +1,5 @@
-// The loading and start scenes (loading sheet) and the mascot's parts for the
-// character animations (spine sheet).
+// The loading and start scenes (loading sheet and the title's background
+// picture) and the mascot's parts for the character animations (spine sheet).
 #include "assets/art/Art.h"
 #include "assets/art/Candy.h"
 #include "assets/art/Ui.h"
@@ -38,6 +38,48 @@ void logo(Canvas& c) {
     rim.outlineWidth = 0.2;
     text(c, "Sweetfall", w / 2, 150, 90, rim);
     text(c, "Sweetfall", w / 2, 150, 90, title);
+}
+
+double scatter(int i, int salt) {
+    const unsigned h = static_cast<unsigned>(i * 2654435761u ^ (salt + 29) * 2246822519u);
+    return ((h >> 7) % 10000) / 10000.0;
+}
+
+// The title's background: an evening sky over candy hills, with room for the
+// logo above and the tap prompt below (the layout draws both).
+void startBackground(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height();
+    cairo_rectangle(cr, 0, 0, w, h);
+    baker::fillWith(cr, baker::linear(0, 0, 0, h,
+                                      {Rgba::hex(0x2a1a5a), Rgba::hex(0x6a3aa0),
+                                       Rgba::hex(0xd07ac8), Rgba::hex(0xffd0e0)}));
+    for (int i = 0; i < 70; ++i)
+        baker::starPath(cr, scatter(i, 1) * w, scatter(i, 2) * h * 0.55, 2 + scatter(i, 3) * 3, 1,
+                        4, 0, 0);
+    baker::setSource(cr, Rgba{1, 1, 1, 0.75});
+    cairo_fill(cr);
+    for (int layer = 0; layer < 3; ++layer) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, 0, h);
+        for (int i = 0; i <= 30; ++i) {
+            const double x = w * i / 30.0;
+            cairo_line_to(cr, x, h - 210 + layer * 70 - 36 * std::sin(i * 0.45 + layer * 1.9));
+        }
+        cairo_line_to(cr, w, h);
+        cairo_close_path(cr);
+        baker::setSource(cr, pieceColour(layer * 2 + 1).light.mix(Rgba::hex(0xffffff), 0.35));
+        cairo_fill(cr);
+    }
+    // A few pieces resting on the hills, clear of the prompt in the middle.
+    for (int i = 0; i < 6; ++i) {
+        const double x = i < 3 ? 50 + i * 45 : w - 50 - (i - 3) * 45;
+        cairo_save(cr);
+        cairo_translate(cr, x, h - 190 + (i % 3) * 28);
+        cairo_rotate(cr, (scatter(i, 7) - 0.5) * 0.8);
+        drawPiece(c, i % 6 + 1, 0, 0, 0.45);
+        cairo_restore(cr);
+    }
 }
 
 void barFrame(Canvas& c) {
@@ -144,6 +186,7 @@ void mascotMouth(Canvas& c, int mood) {
 }  // namespace
 
 void addScenes(baker::ArtBook& book) {
+    book.add("images/background/back_start.jpg", 480, 800, startBackground, false, 2);
     book.add(kLoad + "logo.png", 440, 190, logo);
     book.add(kLoad + "loading_bar_frame.png", 360, 48, barFrame);
     book.add(kLoad + "loading_bar_fill.png", 332, 24, barFill);

@@ -6,13 +6,17 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "game/app/GamePlayScene.h"
-#include "game/app/LevelEntryScene.h"
+#include "game/app/LoadingScene.h"
 #include "game/app/SoundManager.h"
 #include "game/host/GGBridge.h"
 #include "game/level/LevelManager.h"
 #include "game/pieces/SpawnManager.h"
+#include "game/progress/GameData.h"
+#include "game/ui/LevelSelectScene.h"
 #include "game/ui/OpenLevelDialog.h"
 #include "game/ui/ShopLinks.h"
+
+#include <algorithm>
 
 bool AppDelegate::applicationDidFinishLaunching() {
     prepare();
@@ -55,8 +59,21 @@ void AppDelegate::loadPlistFiles() {
 
 engine::Scene* AppDelegate::createFirstScene() const {
     // The catalogue comes before the progress store, which reads its length.
-    LevelManager::getInstance();
-    return LevelEntryScene::createScene(options_.level);
+    LevelManager* levels = LevelManager::getInstance();
+    GameData::getInstance();
+    if (options_.level == 0) return LoadingScene::createScene();
+    // A chosen level skips the title: the map opens with its dialog.
+    int level = options_.level;
+    if (level < 1 || level > levels->levelCount) {
+        const int top =
+            std::clamp(GameData::getInstance()->topLevel, 1, std::max(1, levels->levelCount));
+        engine::Log::writef(engine::LogLevel::Warning,
+                            "AppDelegate: there is no level %d (the catalogue has %d); "
+                            "opening level %d",
+                            level, levels->levelCount, top);
+        level = top;
+    }
+    return LevelSelectScene::createScene(level);
 }
 
 void AppDelegate::applicationDidEnterBackground() {

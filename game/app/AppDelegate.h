@@ -6,7 +6,8 @@ class Scene;
 
 // What the launcher asks of the start-up.
 struct AppOptions {
-    // The level whose pre-level dialog opens first; 0: the highest unlocked.
+    // The level whose pre-level dialog opens on the map at once, skipping
+    // the loading and start scenes; 0: the app's own way in, the loading scene.
     int level = 0;
 };
 
@@ -41,8 +42,8 @@ public:
     bool applicationDidFinishLaunching();
     // Every start-up step before the first scene, in order.
     void prepare();
-    // The first scene. Until the loading scene and the level map exist it is
-    // the level entry scene with the pre-level dialog of the chosen level.
+    // The first scene: the loading scene, or the map with the chosen
+    // level's dialog.
     engine::Scene* createFirstScene() const;
 
     // Settings, pools, sprite sheets and sounds.

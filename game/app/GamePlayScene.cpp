@@ -9,7 +9,6 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Button.h"
 #include "game/app/GameState.h"
-#include "game/app/LevelEntryScene.h"
 #include "game/app/SoundManager.h"
 #include "game/board/Board.h"
 #include "game/board/Cell.h"
@@ -27,6 +26,7 @@
 #include "game/ui/GameLoseDialog.h"
 #include "game/ui/GamePauseDialog.h"
 #include "game/ui/GameWinDialog.h"
+#include "game/ui/LevelSelectScene.h"
 #include "game/ui/OpenLevelDialog.h"
 #include "game/ui/OutOfMoveDialog.h"
 #include "game/ui/Popup.h"
@@ -148,8 +148,8 @@ void GamePlayScene::addBottomBar() {
     board->boosterBar = boosterBar;
     pauseButton = boosterBar->pauseButton;
     if (pauseButton) pauseButton->setName("pauseButton");
-    addChildLayout(boosterBar, ScaleMode::Fit, {0, 0}, VerticalAnchor::None,
-                   HorizontalAnchor::None, kZBoosterBar);
+    addChildLayout(boosterBar, ScaleMode::Fit, {0, 0}, VerticalAnchor::None, HorizontalAnchor::None,
+                   kZBoosterBar);
 }
 
 // ---- entering and leaving ----
@@ -249,7 +249,7 @@ void GamePlayScene::onKeyReleased(engine::KeyCode code, engine::Event* event) {
 
 void GamePlayScene::showResultDlg() {
     if (level->isSuccess()) {
-        LevelEntryScene::_topLevelSuccesed = level->number == gameData->topLevel;
+        LevelSelectScene::_topLevelSuccesed = level->number == gameData->topLevel;
         const GameResult result{targetBar->score, targetBar->starsGained};
         gameData->onLevelPass(level->number, result.score, result.stars);
         GameWinDialog* win = GameWinDialog::createWithLevel(level, result);
@@ -354,7 +354,7 @@ void GamePlayScene::startNextLevel() {
         showOpenLevelDialog();
         return;
     }
-    LevelEntryScene::_topLevelSuccesed = false;
+    LevelSelectScene::_topLevelSuccesed = false;
     levelManager->setCurrentLevel(level->number);
     if (engine::Scene* again = createScene())
         engine::Director::getInstance().replaceScene(again, kSceneFadeSeconds);
@@ -365,5 +365,6 @@ void GamePlayScene::startNextLevel() {
 void GamePlayScene::endGame() {
     GameState::_isLevelScene = true;
     pauseGame(false);
-    engine::Director::getInstance().replaceScene(LevelEntryScene::createScene(), kSceneFadeSeconds);
+    engine::Director::getInstance().replaceScene(LevelSelectScene::createScene(),
+                                                 kSceneFadeSeconds);
 }

@@ -51,7 +51,8 @@ void GameData::destroyInstance() {
 
 GameData::GameData(engine::KeyValueStore& kv) : store(&kv) {
     levelCount_ = std::max(0, LevelManager::getInstance()->levelCount);
-    topLevel = readInt(store_keys::kTopLevel, kDefaultTopLevel, 1, topLevelLimit());
+    storedTopLevel_ = storedInt(store_keys::kTopLevel, kDefaultTopLevel);
+    topLevel = clampRead(store_keys::kTopLevel, storedTopLevel_, 1, topLevelLimit());
     sequenceDayCount = readInt(store_keys::kSequenceDayCount, 0, 0, kMaxSequenceDay);
     for (int i = 0; i < kBoosterTypeCount; ++i) {
         boosterCounts[i] =
@@ -67,11 +68,11 @@ GameData::GameData(engine::KeyValueStore& kv) : store(&kv) {
             readInt(store_keys::kBonusBoosterCount[i], kDefaultBonusBoosterCount, 0, kMaxCount);
     }
     clearBonusBoosterSelection();
-    noAds = store->getBoolForKey(store_keys::kNoAds, false);
+    noAds = storedBool(store_keys::kNoAds, false);
     starGroupCount = levelCount_ / kLevelsPerStarGroup;
     for (int group = 1; group <= starGroupCount; ++group) {
         starGroupOpened.add(
-            store->getBoolForKey(formatKey(store_keys::kStarGroupOpenedFormat, group), false));
+            storedBool(formatKey(store_keys::kStarGroupOpenedFormat, group), false));
     }
 }
 
@@ -88,7 +89,10 @@ void GameData::complain(const std::string& key, const std::string& what) {
 }
 
 int GameData::readInt(const std::string& key, int fallback, int lo, int hi) {
-    const int value = store->getIntegerForKey(key, fallback);
+    return clampRead(key, storedInt(key, fallback), lo, hi);
+}
+
+int GameData::clampRead(const std::string& key, int value, int lo, int hi) {
     if (value >= lo && value <= hi) return value;
     const int clamped = std::clamp(value, lo, hi);
     complain(key, "holds " + std::to_string(value) + ", outside " + std::to_string(lo) + ".." +
@@ -115,60 +119,53 @@ void GameData::onLevelPass(int level, int score, int stars) {
     if (getLevelStar(level) < stars) setLevelStar(level, stars);
     // Every three-star win pays, also a replay of a level that had three stars.
     if (stars == kMaxStars) setTotalGold(addSaturated(getTotalGold(), kThreeStarCoins));
-    store->flush();
+    flush();
 }
 
 void GameData::incTopLevel() {
     topLevel = std::min(topLevel + 1, kMaxTopLevel);
-    store->setIntegerForKey(store_keys::kTopLevel, topLevel);
+    // The store may hold more than the catalogue lets us use: never lower it.
+    if (topLevel <= storedTopLevel_) return;
+    storedTopLevel_ = topLevel;
+    writeInt(store_keys::kTopLevel, storedTopLevel_);
 }
 
 void GameData::setTopLevel(int level) {
-    // The value comes from an earlier release's store: outside input.
-    const int limit = topLevelLimit();
-    if (level < 1 || level > limit) {
-        engine::Log::writef(engine::LogLevel::Warning,
-                            "GameData: top level %d is outside 1..%d; using %d", level, limit,
-                            std::clamp(level, 1, limit));
-        level = std::clamp(level, 1, limit);
+    // The value comes from an earlier release's store: outside input. It is
+    // kept as it is, for a catalogue that grows, and used clamped.
+    if (level > storedTopLevel_) {
+        storedTopLevel_ = level;
+        writeInt(store_keys::kTopLevel, storedTopLevel_);
     }
-    topLevel = level;
-    store->setIntegerForKey(store_keys::kTopLevel, topLevel);
+    const int limit = topLevelLimit();
+    const int use = std::clamp(storedTopLevel_, 1, limit);
+    if (use != storedTopLevel_)
+        engine::Log::writef(engine::LogLevel::Warning,
+                            "GameData: top level %d is outside 1..%d; using %d", storedTopLevel_,
+                            limit, use);
+    topLevel = use;
 }
 
 int GameData::getLevelStar(int level) {
+    // Levels above the top level keep their stars: a store from a longer
+    // catalogue, or a level opened directly (--level N), shows them.
     if (level < 1) return 0;
-    const std::string key = formatKey(store_keys::kLevelStarFormat, level);
-    const int stars = readInt(key, 0, 0, kMaxStars);
-    if (stars > 0 && level > topLevel) {
-        complain(key, "belongs to level " + std::to_string(level) + ", beyond the top level " +
-                          std::to_string(topLevel) + "; ignored");
-        return 0;
-    }
-    return stars;
+    return readInt(formatKey(store_keys::kLevelStarFormat, level), 0, 0, kMaxStars);
 }
 
 void GameData::setLevelStar(int level, int stars) {
     if (level < 1) return;
-    store->setIntegerForKey(formatKey(store_keys::kLevelStarFormat, level),
-                            std::clamp(stars, 0, kMaxStars));
+    writeInt(formatKey(store_keys::kLevelStarFormat, level), std::clamp(stars, 0, kMaxStars));
 }
 
 int GameData::getLevelMaxScore(int level) {
     if (level < 1) return 0;
-    const std::string key = formatKey(store_keys::kLevelScoreFormat, level);
-    const int score = readInt(key, 0, 0, INT_MAX);
-    if (score > 0 && level > topLevel) {
-        complain(key, "belongs to level " + std::to_string(level) + ", beyond the top level " +
-                          std::to_string(topLevel) + "; ignored");
-        return 0;
-    }
-    return score;
+    return readInt(formatKey(store_keys::kLevelScoreFormat, level), 0, 0, INT_MAX);
 }
 
 void GameData::setLevelMaxScore(int level, int score) {
     if (level < 1) return;
-    store->setIntegerForKey(formatKey(store_keys::kLevelScoreFormat, level), score);
+    writeInt(formatKey(store_keys::kLevelScoreFormat, level), score);
 }
 
 // ---- coins ----
@@ -178,8 +175,8 @@ int GameData::getTotalGold() {
 }
 
 void GameData::setTotalGold(int gold) {
-    store->setIntegerForKey(store_keys::kTotalGold, gold);
-    store->flush();
+    writeInt(store_keys::kTotalGold, gold);
+    flush();
 }
 
 // ---- in-game boosters ----
@@ -193,8 +190,8 @@ void GameData::addBooster(BoosterType type, int amount) {
     const int i = boosterIndex(type);
     if (i < 0) return;
     boosterCounts[i] = addSaturated(boosterCounts[i], amount);
-    store->setIntegerForKey(store_keys::kBoosterCount[i], boosterCounts[i]);
-    store->flush();
+    writeInt(store_keys::kBoosterCount[i], boosterCounts[i]);
+    flush();
 }
 
 void GameData::decreaseBooster(BoosterType type) {
@@ -217,9 +214,9 @@ void GameData::addBonusBooster(BonusBoosterType type, int amount) {
     const int i = bonusIndex(type);
     if (i >= 0) {
         bonusBoosterCounts[i] = addSaturated(bonusBoosterCounts[i], amount);
-        store->setIntegerForKey(store_keys::kBonusBoosterCount[i], bonusBoosterCounts[i]);
+        writeInt(store_keys::kBonusBoosterCount[i], bonusBoosterCounts[i]);
     }
-    store->flush();
+    flush();
 }
 
 void GameData::decreaseBonusBooster(BonusBoosterType type, int amount) {
@@ -244,8 +241,8 @@ void GameData::clearBonusBoosterSelection() {
 
 void GameData::setNoAds() {
     noAds = true;
-    store->setBoolForKey(store_keys::kNoAds, true);
-    store->flush();
+    writeBool(store_keys::kNoAds, true);
+    flush();
 }
 
 // ---- star groups ----
@@ -344,18 +341,16 @@ void GameData::clickRateOk() {
 void GameData::claimDailyBonus(int64_t dayStart, int row) {
     const daily_bonus::Reward reward = daily_bonus::kRewards[daily_bonus::nextRow(row)];
     sequenceDayCount = sequenceDayCount + 1 > kMaxSequenceDay ? 0 : sequenceDayCount + 1;
-    store->setIntegerForKey(store_keys::kSequenceDayCount, sequenceDayCount);
-    store->setIntegerForKey(store_keys::kLastDailyRewardTime,
-                            static_cast<int>(static_cast<int32_t>(dayStart)));
+    writeInt(store_keys::kSequenceDayCount, sequenceDayCount);
+    writeInt(store_keys::kLastDailyRewardTime, static_cast<int>(static_cast<int32_t>(dayStart)));
     if (reward.kind == 0) {
-        store->setIntegerForKey(store_keys::kTotalGold,
-                                addSaturated(getTotalGold(), reward.amount));
+        writeInt(store_keys::kTotalGold, addSaturated(getTotalGold(), reward.amount));
     } else {
         const int i = boosterIndex(static_cast<BoosterType>(reward.kind));
         boosterCounts[i] = addSaturated(boosterCounts[i], reward.amount);
-        store->setIntegerForKey(store_keys::kBoosterCount[i], boosterCounts[i]);
+        writeInt(store_keys::kBoosterCount[i], boosterCounts[i]);
     }
-    store->flush();
+    flush();
 }
 
 int GameData::starGroupTotal() const {
@@ -365,7 +360,7 @@ int GameData::starGroupTotal() const {
 bool GameData::isStarGroupBoxOpened(int group) {
     if (group >= 1 && group <= starGroupCount) return isStarGroupOpened(group);
     if (group < 1 || group > starGroupTotal()) return false;
-    return store->getBoolForKey(formatKey(store_keys::kStarGroupOpenedFormat, group), false);
+    return storedBool(formatKey(store_keys::kStarGroupOpenedFormat, group), false);
 }
 
 bool GameData::openStarGroupBox(int group, BoosterType reward) {
@@ -379,9 +374,62 @@ bool GameData::openStarGroupBox(int group, BoosterType reward) {
     if (group <= starGroupCount) starGroupOpened[group - 1] = true;
     // The mark and the booster go into the same commit: a box is never paid
     // twice, nor marked without its booster.
-    store->setBoolForKey(formatKey(store_keys::kStarGroupOpenedFormat, group), true);
+    writeBool(formatKey(store_keys::kStarGroupOpenedFormat, group), true);
     boosterCounts[i] = addSaturated(boosterCounts[i], 1);
-    store->setIntegerForKey(store_keys::kBoosterCount[i], boosterCounts[i]);
-    store->flush();
+    writeInt(store_keys::kBoosterCount[i], boosterCounts[i]);
+    flush();
     return true;
+}
+
+// ---- writing and flushing ----
+
+void GameData::putUnflushed(const std::string& key, const Unflushed& value) {
+    unflushed_[key] = value;
+}
+
+void GameData::writeInt(const std::string& key, int value) {
+    store->setIntegerForKey(key, value);
+    Unflushed u;
+    u.number = value;
+    putUnflushed(key, u);
+}
+
+void GameData::writeBool(const std::string& key, bool value) {
+    store->setBoolForKey(key, value);
+    Unflushed u;
+    u.kind = Unflushed::Kind::Bool;
+    u.number = value ? 1 : 0;
+    putUnflushed(key, u);
+}
+
+int GameData::storedInt(const std::string& key, int fallback) {
+    const auto it = unflushed_.find(key);
+    if (it != unflushed_.end()) return it->second.number;
+    return store->getIntegerForKey(key, fallback);
+}
+
+bool GameData::storedBool(const std::string& key, bool fallback) {
+    const auto it = unflushed_.find(key);
+    if (it != unflushed_.end()) return it->second.number != 0;
+    return store->getBoolForKey(key, fallback);
+}
+
+bool GameData::flush() {
+    // A refused commit may have been rolled back (here or by a flush of the
+    // store elsewhere): give the store every value again before the try.
+    for (const auto& [key, value] : unflushed_) {
+        if (value.kind == Unflushed::Kind::Bool)
+            store->setBoolForKey(key, value.number != 0);
+        else
+            store->setIntegerForKey(key, value.number);
+    }
+    if (store->flush()) {
+        unflushed_.clear();
+        return true;
+    }
+    engine::Log::writef(engine::LogLevel::Warning,
+                        "GameData: the store refused a flush; %d values kept in memory for the "
+                        "next one",
+                        unflushedCount());
+    return false;
 }

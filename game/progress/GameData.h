@@ -4,6 +4,7 @@
 #include "game/progress/BoosterType.h"
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 
@@ -21,7 +22,14 @@ class KeyValueStore;
 // The store is outside input: a value out of its range (a negative balance, a
 // top level beyond the catalogue, 9 stars) is clamped when read, with one log
 // line per key, so a damaged or edited store never unlocks a level, a booster
-// or a reward the player has not won.
+// or a reward the player has not won. A clamped value is only used, never
+// written back: a store from a release with more levels keeps its top level,
+// and the stars and scores of levels above it stay where they are.
+//
+// The player's progress (levels, stars, scores, coins, boosters, the
+// ad-removal purchase) is also kept in memory from its write until a flush
+// commits it: a flush the store refuses (a full disk, a file gone read-only)
+// loses none of it, logs one line, and the next flush writes it again.
 class GameData {
 public:
     static constexpr int kMaxTopLevel = 1000;
@@ -66,8 +74,11 @@ public:
     // the better score and star count, pays 2 coins for three stars, flushes.
     void onLevelPass(int level, int score, int stars);
     void incTopLevel();
-    // The start scene's migration of an earlier release's progress.
+    // The start scene's migration of an earlier release's progress: stored
+    // as given (never below what the store holds), used clamped.
     void setTopLevel(int level);
+    // The top level as the store holds it, unclamped.
+    int getStoredTopLevel() const { return storedTopLevel_; }
     int getTopLevel() const { return topLevel; }
     int getLevelStar(int level);
     void setLevelStar(int level, int stars);
@@ -131,10 +142,30 @@ public:
     // is not one of the catalogue's.
     bool openStarGroupBox(int group, BoosterType reward);
     int getLevelCount() const { return levelCount_; }
+    // Commits the writes since the last good flush. False (after one log line)
+    // when the store refused them; they are kept and written again next time.
+    bool flush();
+    // Writes waiting for a good flush.
+    int unflushedCount() const { return static_cast<int>(unflushed_.size()); }
 
 private:
+    // A value written since the last good flush.
+    struct Unflushed {
+        enum class Kind { Integer, Bool } kind = Kind::Integer;
+        int number = 0;
+    };
+
+    // The writes of the player's progress (levels, coins, boosters, the
+    // ad-removal purchase), kept until a flush commits them.
+    void writeInt(const std::string& key, int value);
+    void writeBool(const std::string& key, bool value);
+    void putUnflushed(const std::string& key, const Unflushed& value);
+    // The stored value, the unflushed one first.
+    int storedInt(const std::string& key, int fallback);
+    bool storedBool(const std::string& key, bool fallback);
     // The stored integer clamped to lo..hi; one log line per key when it was outside.
     int readInt(const std::string& key, int fallback, int lo, int hi);
+    int clampRead(const std::string& key, int value, int lo, int hi);
     void complain(const std::string& key, const std::string& what);
     // The highest top level the catalogue allows: one past its last level
     // (everything passed), at most kMaxTopLevel.
@@ -143,7 +174,9 @@ private:
     static int boosterIndex(BoosterType type);
 
     int levelCount_ = 0;
+    int storedTopLevel_ = 1;
     std::set<std::string> complained_;
+    std::map<std::string, Unflushed> unflushed_;
 
     static GameData* instance_;
 };

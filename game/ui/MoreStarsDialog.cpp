@@ -38,6 +38,8 @@ bool MoreStarsDialog::init() {
     ui::onClick(ui::child(root, "btnClaim"), closeOnly);
 
     levels = levelsLackingStars();
+    // Of the row's height, what a level button may take.
+    constexpr float kButtonFill = 0.9f;
     list = ui::child<engine::ListView>(root, "lvLevelGroup");
     if (!list) return true;
     list->setClippingEnabled(true);
@@ -51,9 +53,20 @@ bool MoreStarsDialog::init() {
         for (size_t k = 0; k < kPerRow && first + k < levels.size(); ++k) {
             const int level = levels[first + k];
             engine::Node* holder = engine::LayoutReader::load(kLevelButtonFile);
-            holder->setPosition(k * width / kPerRow + width / (2 * kPerRow), kRowHeight / 2);
-            row->addChild(holder);
             auto* button = ui::child<engine::Button>(holder, "button");
+            // The map's level spot, fitted into the row with its button
+            // centred on the row, whatever size and anchor the spot has.
+            float scale = 1, centreY = 0;
+            if (button) {
+                const engine::Rect box = button->getBoundingBox();
+                if (box.size.height > 0)
+                    scale = std::min(1.0f, kButtonFill * kRowHeight / box.size.height);
+                centreY = box.origin.y + box.size.height / 2;
+            }
+            holder->setScale(scale);
+            holder->setPosition(k * width / kPerRow + width / (2 * kPerRow),
+                                kRowHeight / 2 - centreY * scale);
+            row->addChild(holder);
             if (button) {
                 button->setTag(level);
                 levelButtons.push_back(button);

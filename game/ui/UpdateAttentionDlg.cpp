@@ -7,8 +7,6 @@
 #include "game/ui/PopupSupport.h"
 #include "game/ui/UiHelpers.h"
 
-#include <algorithm>
-
 UpdateAttentionDlg* UpdateAttentionDlg::create() {
     auto* dialog = new UpdateAttentionDlg();
     return ui::keepIfBuilt(dialog, dialog->init());
@@ -29,28 +27,32 @@ bool UpdateAttentionDlg::init() {
     if (ui::layoutMissing(root)) return false;
     playOnButton = ui::child<engine::Button>(root, "btn_playon");
     quitButton = ui::child<engine::Button>(root, "btn_quit");
-    ui::onSilentClick(playOnButton, [this](engine::Widget*) { onPlayOn(); });
-    ui::onSilentClick(quitButton, [this](engine::Widget*) { onKeepEarlierLevel(); });
+    // Neither button clicks: the start scene plays no sound at all.
+    ui::onSilentClick(playOnButton, [this](engine::Widget*) { playOn(); });
+    ui::onSilentClick(quitButton, [this](engine::Widget*) { takeOver(); });
     return true;
 }
 
-void UpdateAttentionDlg::onPlayOn() {
+void UpdateAttentionDlg::playOn() {
     if (isClosing()) return;
-    keepUntilFrameEnd();
-    engine::KeyValueStore* store = GameData::getInstance()->store;
-    store->deleteValueForKey(store_keys::kCurrentLevel);
-    store->flush();
-    close();
+    forgetAndClose();
 }
 
-void UpdateAttentionDlg::onKeepEarlierLevel() {
+void UpdateAttentionDlg::takeOver() {
     if (isClosing()) return;
-    keepUntilFrameEnd();
     GameData* data = GameData::getInstance();
-    const int earlier = data->store->getIntegerForKey(store_keys::kCurrentLevel, 1);
-    // setTopLevel keeps the level inside the catalogue (a damaged key).
-    data->setTopLevel(std::max(earlier, data->topLevel));
-    data->store->deleteValueForKey(store_keys::kCurrentLevel);
-    data->store->flush();
+    const int earlier =
+        engine::KeyValueStore::shared().getIntegerForKey(store_keys::kCurrentLevel, 1);
+    // GameData keeps the larger of this and what its store holds, unclamped.
+    data->setTopLevel(earlier >= data->topLevel ? earlier : data->topLevel);
+    forgetAndClose();
+}
+
+void UpdateAttentionDlg::forgetAndClose() {
+    engine::KeyValueStore& store = engine::KeyValueStore::shared();
+    store.deleteValueForKey(store_keys::kCurrentLevel);
+    // The top level written just before goes out with the same commit.
+    GameData::getInstance()->flush();
+    keepUntilFrameEnd();
     close();
 }

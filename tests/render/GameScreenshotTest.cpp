@@ -1,6 +1,7 @@
 // The game's own screens drawn by the GL renderer from the baked asset tree:
-// the pre-level dialog the app starts with, the game scene with its HUD, the
-// win dialog, and the lose dialog of a level lost to a time bomb. Each frame
+// the loading scene, the start scene and the level map the app opens with,
+// the pre-level dialog over the map, the game scene with its HUD, the win
+// dialog, and the lose dialog of a level lost to a time bomb. Each frame
 // is checked for its main parts where the scene puts them. With
 // SWEETFALL_SCREENSHOT_DIR set the frames are written there as PNG (the
 // pictures in docs/images come from such a run).
@@ -9,10 +10,14 @@
 #include "desktop/DesktopApp.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/ScrollView.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GamePlayScene.h"
 #include "game/app/GameState.h"
+#include "game/app/LoadingScene.h"
 #include "game/app/ScriptedMoves.h"
+#include "game/app/StartScene.h"
 #include "game/board/Board.h"
 #include "game/board/TextBoard.h"
 #include "game/hud/TargetBar.h"
@@ -23,6 +28,8 @@
 #include "game/progress/GameData.h"
 #include "game/ui/GameLoseDialog.h"
 #include "game/ui/GameWinDialog.h"
+#include "game/ui/LevelSelectScene.h"
+#include "game/ui/MapDialog.h"
 #include "game/ui/OpenLevelDialog.h"
 #include "game/ui/ScaledLayer.h"
 
@@ -158,9 +165,112 @@ bool (*pieceFamily(int color))(Color4B) {
            << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ") is not " << name;
 }
 
+template <typename T>
+T* runningLayer() {
+    Scene* scene = Director::getInstance().getRunningScene();
+    if (!scene || scene->getChildren().empty() || Director::getInstance().isInTransition())
+        return nullptr;
+    return dynamic_cast<T*>(scene->getChildren().front());
+}
+
+bool pinkish(Color4B c) {
+    return c.r > 200 && c.r > c.g + 50 && c.b > c.g;
+}
+bool notPink(Color4B c) {
+    return !pinkish(c);
+}
+// Gold and the paler yellow of the coin.
+bool yellowish(Color4B c) {
+    return c.r > 190 && c.g > 140 && c.b + 90 < c.r;
+}
+
+TEST_F(GameScreenshotTest, LoadingSceneStartSceneAndTheMap) {
+    // A player at level 12 with stars below it.
+    GameData* data = GameData::getInstance();
+    data->setTopLevel(12);
+    for (int level = 1; level < 12; ++level) data->setLevelStar(level, level % 3 + 1);
+    data->flush();
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+
+    LoadingScene* loading = runningLayer<LoadingScene>();
+    ASSERT_NE(loading, nullptr);
+    ASSERT_NE(loading->loadingBar, nullptr);
+    ASSERT_TRUE(runUntil([&] { return loading->loadingBar->getPercent() >= 50; }, 3));
+    harness_.runFrames(1);
+    const Image load = frame("loading");
+    // The bar: filled (pink) on its left, empty (dark) at its right end.
+    const Node* bar = loading->loadingBar;
+    const float width = bar->getContentSize().width;
+    const Vec2 left = bar->convertToWorldSpace({width * 0.1f, bar->getContentSize().height / 2});
+    const Vec2 right = bar->convertToWorldSpace({width * 0.95f, bar->getContentSize().height / 2});
+    EXPECT_TRUE(is(pinkish, "pink (the bar's fill)", at(load, left)));
+    EXPECT_TRUE(is(notPink, "not pink (the bar still empty)", at(load, right)));
+    keep(load, "loading-failed");
+
+    StartScene* start = nullptr;
+    ASSERT_TRUE(runUntil(
+        [&] { return (start = runningLayer<StartScene>()) && start->isWaitingForTap(); }, 5));
+    harness_.runFrames(2);
+    const Image title = frame("start");
+    // The tap prompt's white letters over the hills, and no bar any more.
+    Node* prompt =
+        start->getChildren().front()->getChildByName("rootNode")->getChildByName("tap_start_1");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_TRUE(prompt->isVisible());
+    int white = 0;
+    const Vec2 p = centreOf(prompt);
+    for (int dy = -12; dy <= 12; dy += 4)
+        for (int dx = -120; dx <= 120; dx += 4) {
+            const Color4B c = at(title, p + Vec2(dx, dy));
+            if (c.r > 225 && c.g > 225 && c.b > 225) ++white;
+        }
+    EXPECT_GT(white, 5) << "the prompt's letters";
+    EXPECT_TRUE(is(notPink, "not pink (no bar)", at(title, left)));
+    keep(title, "start-failed");
+
+    harness_.tap({240, 400});
+    LevelSelectScene* map = nullptr;
+    ASSERT_TRUE(runUntil([&] { return (map = runningLayer<LevelSelectScene>()) != nullptr; }, 5));
+    harness_.runFrames(2 * 60);  // the mark settles
+    const Image shown = frame("map");
+    // Level 12 open in view, 13 locked: pink and grey buttons.
+    for (int level : {11, 12, 13}) {
+        const LevelButton* button = map->buttonForLevel(level);
+        ASSERT_NE(button, nullptr) << level;
+        const Vec2 c = centreOf(button->button);
+        ASSERT_GT(c.y, 0) << "level " << level << " in view";
+        ASSERT_LT(c.y, 800) << "level " << level << " in view";
+        EXPECT_TRUE(level <= 12 ? is(pinkish, "pink (open)", at(shown, c + Vec2(0, -20)))
+                                : is(notPink, "not pink (locked)", at(shown, c + Vec2(0, -20))))
+            << "level " << level;
+    }
+    // Level 11 has 3 stars: gold above its button.
+    EXPECT_TRUE(
+        is(yellowish, "gold (a star)", at(shown, centreOf(map->buttonForLevel(11)->stars[1]))));
+    // The coin bar and the settings gear of the HUD.
+    EXPECT_TRUE(is(yellowish, "gold (the coin)",
+                   at(shown, centreOf(map->coinLabel->getParent()->getChildByName("coin")))));
+    keep(shown, "map-failed");
+
+    // The navigation dialog slides in from the right with a row per 15 levels.
+    harness_.tap(centreOf(map->mapButton));
+    harness_.runFrames(30);
+    MapDialog* nav = nullptr;
+    for (Node* child : map->getChildren())
+        if ((nav = dynamic_cast<MapDialog*>(child))) break;
+    ASSERT_NE(nav, nullptr);
+    const Image navigation = frame("map-navigation");
+    EXPECT_TRUE(
+        is(reddish, "red (close)", at(navigation, centreOf(nav->closeButton) + Vec2(12, 0))));
+    ASSERT_FALSE(nav->groupButtons.empty());
+    EXPECT_TRUE(is(notPink, "not the map (the strip)", at(navigation, {300, 30})));
+    keep(navigation, "map-navigation-failed");
+}
+
 TEST_F(GameScreenshotTest, PreLevelDialogGameSceneAndWinDialog) {
     std::srand(kSeed);
-    AppDelegate app;
+    AppDelegate app(AppOptions{1});
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     ASSERT_TRUE(runUntil(preLevelDialogStill, 5));
     harness_.runFrames(2);
@@ -255,7 +365,7 @@ protected:
 
 TEST_F(TimeBombScreenshotTest, ALevelLostToATimeBombShowsTheLoseDialog) {
     std::srand(kSeed);
-    AppDelegate app;
+    AppDelegate app(AppOptions{1});
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     ASSERT_TRUE(runUntil(preLevelDialogStill, 5));
     harness_.tap(centreOf(OpenLevelDialog::_instance->playButton));

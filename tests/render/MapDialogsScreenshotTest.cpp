@@ -232,8 +232,8 @@ TEST_F(MapDialogsScreenshotTest, EveryDialogOfTheMapShowsItsMainParts) {
     shot = shoot(attention);
     EXPECT_TRUE(
         is(greenish, "green (keep it)", at(shot, centreOf(attention->quitButton) + kBelowTitle)));
-    EXPECT_TRUE(
-        is(bluish, "blue (play on)", at(shot, centreOf(attention->playOnButton) + kBelowTitle)));
+    EXPECT_TRUE(is(orangeish, "orange (play on)",
+                   at(shot, centreOf(attention->playOnButton) + kBelowTitle)));
     attention->removeFromParent();
 
     // Coins on their way to a coin label at the top.

@@ -43,7 +43,8 @@ protected:
         LevelManager::getInstance()->load();
         ScaledLayer::resetValues();
         openWindow(480, 800);
-        AppDelegate app;
+        // Straight to the map with level 1's pre-level dialog, as --level 1.
+        AppDelegate app(AppOptions{1});
         ASSERT_TRUE(app.applicationDidFinishLaunching());
         ASSERT_TRUE(harness_.runUntil(
             [] {

@@ -1,5 +1,4 @@
-// The app's start-up and its first scene, the background and foreground, and
-// the level entry scene that stands where the map will be.
+// The app's start-up and its first scene, and the background and foreground.
 #include "game/app/AppDelegate.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -13,13 +12,14 @@
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
 #include "game/app/AppTestSupport.h"
-#include "game/app/LevelEntryScene.h"
+#include "game/app/LoadingScene.h"
 #include "game/app/SoundManager.h"
 #include "game/hud/EffectNode.h"
 #include "game/pieces/SpawnManager.h"
 #include "game/progress/GameData.h"
 #include "game/progress/StoreKeys.h"
 #include "game/ui/DialogTestSupport.h"
+#include "game/ui/LevelSelectScene.h"
 #include "game/ui/OpenLevelDialog.h"
 
 #include <gtest/gtest.h>
@@ -129,15 +129,17 @@ struct FirstDialogCase {
 };
 
 const FirstDialogCase kFirstDialogCases[] = {
-    {"FreshInstallOpensLevelOne", 1, 0, 1, false},
-    {"OpensTheHighestUnlockedLevel", 2, 0, 2, false},
-    {"LevelOptionOpensThatLevel", 1, 3, 3, false},
+    {"LevelOptionOpensThatLevel", 2, 2, 2, false},
+    {"LevelOptionOpensALockedLevelToo", 1, 3, 3, false},
     {"LevelOptionBeyondTheCatalogueFallsBackToTheTop", 2, 9, 2, true},
+    {"LevelOptionBelowOneFallsBackToTheTop", 3, -4, 3, true},
 };
 
 class FirstDialogTest : public ::testing::TestWithParam<FirstDialogCase> {};
 
-TEST_P(FirstDialogTest, StartsOnThePreLevelDialogOfTheChosenLevel) {
+// --level N skips the loading and start scenes: the map opens with the
+// pre-level dialog of level N over it.
+TEST_P(FirstDialogTest, StartsOnTheMapWithThePreLevelDialogOfTheChosenLevel) {
     const FirstDialogCase& c = GetParam();
     AppStage seed;
     GameData::getInstance()->setTopLevel(c.topLevel);
@@ -149,21 +151,32 @@ TEST_P(FirstDialogTest, StartsOnThePreLevelDialogOfTheChosenLevel) {
     ASSERT_TRUE(stage.start(c.asked));
     EXPECT_EQ(stage.levelDialog()->levelNumber, c.opened);
     EXPECT_EQ(log.contains("there is no level"), c.logged);
+    ASSERT_NE(stage.map(), nullptr);
+    EXPECT_EQ(stage.levelDialog()->getParent(), stage.map());
 }
 
 INSTANTIATE_TEST_SUITE_P(AppDelegate, FirstDialogTest, ::testing::ValuesIn(kFirstDialogCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AppDelegateTest, AnEmptyCatalogueStartsOnTheEntrySceneWithoutADialog) {
+TEST_F(AppDelegateTest, WithoutALevelOptionTheAppOpensOnTheLoadingScene) {
+    AppStage stage;
+    AppDelegate().applicationDidFinishLaunching();
+    engine::Scene* first = engine::Director::getInstance().getRunningScene();
+    ASSERT_NE(first, nullptr);
+    ASSERT_FALSE(first->getChildren().empty());
+    EXPECT_NE(dynamic_cast<LoadingScene*>(first->getChildren().front()), nullptr);
+}
+
+TEST_F(AppDelegateTest, AnEmptyCatalogueStillReachesAMapWithoutLevels) {
     AppStageOptions options;
     options.catalogue = R"({"levels": []})";
     AppStage stage(options);
-    engine::LogCapture log;
-    AppDelegate().applicationDidFinishLaunching();
-    stage.seconds(1);
-    EXPECT_NE(LevelEntryScene::_instance, nullptr);
+    ASSERT_TRUE(stage.launch());
+    stage.harness.tap({240, 400});
+    ASSERT_TRUE(stage.waitForMap());
     EXPECT_EQ(stage.dialog<OpenLevelDialog>(), nullptr);
-    EXPECT_TRUE(log.contains("no levels"));
+    for (const auto& segment : stage.map()->segments)
+        for (const auto& button : segment->buttons) EXPECT_FALSE(button->holder->isVisible());
 }
 
 struct LifecycleCase {
@@ -204,26 +217,26 @@ INSTANTIATE_TEST_SUITE_P(AppDelegate, BackgroundTest,
                                            LifecycleCase{"MusicOff", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AppDelegateTest, ClosingTheEntryDialogLeavesTheMapAndATapOpensItAgain) {
+TEST_F(AppDelegateTest, ClosingThePreLevelDialogLeavesTheMapWhereItsLevelOpensItAgain) {
     AppStage stage;
-    ASSERT_TRUE(stage.start());
+    ASSERT_TRUE(stage.start(1));
     OpenLevelDialog* first = stage.levelDialog();
-    LevelEntryScene* entry = LevelEntryScene::_instance;
-    ASSERT_NE(entry, nullptr);
-    EXPECT_FALSE(entry->hint->isVisible());
+    LevelSelectScene* map = stage.map();
+    ASSERT_NE(map, nullptr);
 
     stage.tap(first->closeButton);
     stage.seconds(1);
     EXPECT_EQ(stage.dialog<OpenLevelDialog>(), nullptr);
-    EXPECT_TRUE(entry->hint->isVisible());
-    stage.harness.tap({240, 400});
-    ASSERT_NE(stage.waitFor<OpenLevelDialog>(), nullptr);
+    ASSERT_TRUE(stage.tapLevel(1));
+    OpenLevelDialog* again = stage.waitFor<OpenLevelDialog>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->levelNumber, 1);
 
-    // The back key closes it as well.
+    // The back key closes it as well, and the map stays.
     stage.key(engine::KeyCode::Back);
     stage.seconds(1);
     EXPECT_EQ(stage.dialog<OpenLevelDialog>(), nullptr);
-    EXPECT_EQ(engine::Director::getInstance().getRunningScene(), entry->getParent());
+    EXPECT_EQ(engine::Director::getInstance().getRunningScene(), map->getParent());
 }
 
 }  // namespace

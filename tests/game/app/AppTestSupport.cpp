@@ -10,22 +10,28 @@
 #include "game/app/GameState.h"
 #include "game/app/ScriptedMoves.h"
 #include "game/app/SoundManager.h"
+#include "game/app/StartScene.h"
 #include "game/board/Board.h"
 #include "game/board/Cell.h"
+#include "game/board/TextBoard.h"
 #include "game/level/LevelManager.h"
 #include "game/pieces/CandyAndTargetID.h"
 #include "game/pieces/CandySprite.h"
 #include "game/progress/GameData.h"
 #include "game/ui/DialogTestSupport.h"
+#include "game/ui/LevelSelectScene.h"
+#include "game/ui/MapDialogHooks.h"
 #include "game/ui/OpenLevelDialog.h"
 #include "game/ui/ScaledLayer.h"
 
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace game_test {
 namespace {
@@ -63,6 +69,18 @@ std::string starterCatalogue() {
     return text.str();
 }
 
+std::string plainCatalogue(int levels) {
+    BoardCodes codes;
+    TextBoard::parse("R Y B\nG P O\nR Y B\n", codes);
+    std::vector<std::string> entries;
+    for (int i = 1; i <= levels; ++i) {
+        TextBoardOptions options;
+        options.number = i;
+        entries.push_back(TextBoard::levelJson(codes, options));
+    }
+    return TextBoard::catalogueJson(entries);
+}
+
 AppStage::AppStage(const AppStageOptions& options) {
     dataDir_ = options.dataDir;
     if (dataDir_.empty()) {
@@ -98,6 +116,8 @@ AppStage::~AppStage() {
     // The scenes go first: nothing of them may outlive the store.
     engine::Director::getInstance().reset();
     OpenLevelDialog::gameSceneFactory = nullptr;
+    LevelSelectScene::_topLevelSuccesed = false;
+    MapDialogHooks::resetToDefaults();
     GameState::_isPaused = false;
     GameState::_isEnded = false;
     GameState::_isBonusTime = false;
@@ -117,9 +137,49 @@ AppStage::~AppStage() {
 bool AppStage::start(int level) {
     AppOptions options;
     options.level = level;
+    if (level == 0) {
+        const int levels = std::max(1, LevelManager::getInstance()->levelCount);
+        options.level = std::clamp(GameData::getInstance()->topLevel, 1, levels);
+    }
     AppDelegate app(options);
     if (!app.applicationDidFinishLaunching()) return false;
     return waitFor<OpenLevelDialog>() != nullptr;
+}
+
+bool AppStage::launch() {
+    AppDelegate app;
+    if (!app.applicationDidFinishLaunching()) return false;
+    // The bar fills in 1.6 to 2.8 s, then a 0.3 s fade.
+    return harness.runUntil(
+        [] {
+            engine::Director& director = engine::Director::getInstance();
+            engine::Scene* scene = director.getRunningScene();
+            if (!scene || director.isInTransition() || scene->getChildren().empty()) return false;
+            return dynamic_cast<StartScene*>(scene->getChildren().front()) != nullptr;
+        },
+        5);
+}
+
+LevelSelectScene* AppStage::map() const {
+    engine::Director& director = engine::Director::getInstance();
+    LevelSelectScene* map = LevelSelectScene::getInstance();
+    if (!map || director.isInTransition() || map->getParent() != director.getRunningScene())
+        return nullptr;
+    return map;
+}
+
+bool AppStage::waitForMap(float seconds) {
+    return harness.runUntil([this] { return map() != nullptr; }, seconds);
+}
+
+bool AppStage::tapLevel(int level) {
+    LevelSelectScene* shown = map();
+    if (!shown) return false;
+    shown->gotoLevel(level);
+    LevelButton* button = shown->buttonForLevel(level);
+    if (!button || !button->button) return false;
+    tap(button->button);
+    return true;
 }
 
 void AppStage::writeAsset(const std::string& name, const std::string& text) const {

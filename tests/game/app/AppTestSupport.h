@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class LevelSelectScene;
 class OpenLevelDialog;
 
 namespace game_test {
@@ -26,6 +27,8 @@ namespace game_test {
 // (tests/fixtures/levels/starter.json), apart from the shipped catalogue so
 // that new levels there leave the tests' level numbers and goals alone.
 std::string starterCatalogue();
+// A catalogue of `levels` small plain levels (the map's long-catalogue tests).
+std::string plainCatalogue(int levels);
 
 struct AppStageOptions {
     // The catalogue text; empty: the starter catalogue.
@@ -43,9 +46,18 @@ public:
     AppStage(const AppStage&) = delete;
     AppStage& operator=(const AppStage&) = delete;
 
-    // The launcher's start-up with --level `level` (0: none); then frames
-    // until the first pre-level dialog has dropped in.
+    // The launcher's start-up with --level `level` (0: the highest unlocked
+    // level): the map with that level's pre-level dialog; then frames until
+    // the dialog has dropped in.
     bool start(int level = 0);
+    // The launcher's start-up without --level, the app's own way in: frames
+    // until the loading bar has filled and the start scene has come in.
+    bool launch();
+    // The level map once it runs and its entry fade is over, or null.
+    LevelSelectScene* map() const;
+    bool waitForMap(float seconds = 5);
+    // Scrolls the map to `level` and taps its button.
+    bool tapLevel(int level);
 
     // The pre-level dialog, once it is open and its drop-in is over.
     OpenLevelDialog* levelDialog() const;

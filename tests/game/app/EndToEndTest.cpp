@@ -1,24 +1,29 @@
-// Whole plays through the app as a player makes them: the start-up, taps on
-// the dialogs' buttons, drags on the board, and a second process that starts
-// on the same data folder and finds the progress the first one made.
+// Whole plays through the app as a player makes them: the start-up from the
+// loading scene, taps on the start scene, the map and the dialogs' buttons,
+// drags on the board, and a second process that starts on the same data
+// folder and finds the progress the first one made.
 #include "game/app/AppTestSupport.h"
 
+#include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Director.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
 #include "game/app/GameState.h"
-#include "game/app/LevelEntryScene.h"
 #include "game/board/Board.h"
 #include "game/board/TextBoard.h"
 #include "game/hud/TargetBar.h"
 #include "game/level/Level.h"
 #include "game/pieces/TimebombCandySprite.h"
 #include "game/progress/GameData.h"
+#include "game/progress/StoreKeys.h"
 #include "game/ui/GameLoseDialog.h"
 #include "game/ui/GameWinDialog.h"
 #include "game/ui/GetCoinDialog.h"
+#include "game/ui/LevelSelectScene.h"
 #include "game/ui/OpenLevelDialog.h"
 #include "game/ui/OutOfMoveDialog.h"
+#include "game/ui/UpdateAttentionDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -67,14 +72,32 @@ int starsShown(const GameWinDialog* win) {
     return shown;
 }
 
-TEST(EndToEndTest, WinningLevelOneUnlocksLevelTwoForTheNextStart) {
+// The stars a level's button on the map shows.
+int starsOnTheMap(const LevelSelectScene* map, int level) {
+    const LevelButton* button = map->buttonForLevel(level);
+    int shown = 0;
+    if (button)
+        for (const engine::Node* star : button->stars)
+            if (star && star->isVisible()) ++shown;
+    return shown;
+}
+
+bool isOpenOnTheMap(const LevelSelectScene* map, int level) {
+    const LevelButton* button = map->buttonForLevel(level);
+    return button && button->holder->isVisible() && button->button && button->button->isEnabled();
+}
+
+TEST(EndToEndTest, FromTheLoadingSceneToAWinAndBackOnTheMapWithLevelTwoOpen) {
     int score = 0, stars = 0;
     {
         AppStage stage;
         std::srand(kSeed);
-        ASSERT_TRUE(stage.start());
-        ASSERT_EQ(stage.levelDialog()->levelNumber, 1);
-        ASSERT_TRUE(stage.pressPlay());
+        ASSERT_TRUE(stage.launch());
+        // A player who has not passed level 1 goes from the title straight
+        // into it.
+        stage.harness.tap({240, 400});
+        ASSERT_TRUE(stage.harness.runUntil([&] { return stage.game() != nullptr; }, 3));
+        ASSERT_TRUE(stage.waitForMove());
         ASSERT_EQ(stage.game()->level->number, 1);
 
         const int moves = stage.playUntilResult(kRed);
@@ -91,10 +114,26 @@ TEST(EndToEndTest, WinningLevelOneUnlocksLevelTwoForTheNextStart) {
         EXPECT_EQ(starsShown(win), stars);
         // Recorded at once, before any button is pressed.
         EXPECT_EQ(GameData::getInstance()->topLevel, 2);
-        EXPECT_TRUE(LevelEntryScene::_topLevelSuccesed);
+        EXPECT_TRUE(LevelSelectScene::_topLevelSuccesed);
 
+        // Back to the map: level 2 opens as the mark slides up to it.
         ASSERT_TRUE(win->areButtonsReady());
-        stage.tap(win->continueButton);
+        stage.tap(win->closeButton);
+        ASSERT_TRUE(stage.waitForMap());
+        LevelSelectScene* map = stage.map();
+        EXPECT_EQ(stage.game(), nullptr);
+        EXPECT_EQ(starsOnTheMap(map, 1), stars);
+        EXPECT_FALSE(LevelSelectScene::_topLevelSuccesed) << "the mark took the unlock";
+        stage.seconds(LevelSelectScene::kMarkSlideSeconds + 0.5f);
+        EXPECT_TRUE(isOpenOnTheMap(map, 2));
+        EXPECT_FALSE(isOpenOnTheMap(map, 3));
+        float x = 0;
+        const float y = map->getOffsetForLevel(2, nullptr, &x);
+        EXPECT_NEAR(map->mark->getPositionX(), x, 0.5f);
+        EXPECT_NEAR(map->mark->getPositionY(), y, 0.5f);
+
+        // A tap on level 2 opens its pre-level dialog, and Play plays it.
+        ASSERT_TRUE(stage.tapLevel(2));
         OpenLevelDialog* next = stage.waitFor<OpenLevelDialog>();
         ASSERT_NE(next, nullptr);
         EXPECT_EQ(next->levelNumber, 2);
@@ -108,8 +147,9 @@ TEST(EndToEndTest, WinningLevelOneUnlocksLevelTwoForTheNextStart) {
 }
 
 // The second process of the test above: a fresh start on the first one's
-// data folder opens the pre-level dialog of level 2, with level 1's stars and
-// best score kept. Skipped unless that test starts it.
+// data folder goes from the title through the game loading scene to the
+// map, shown at level 2, with level 1's stars and best score kept. Skipped
+// unless that test starts it.
 TEST(AppRestartProbe, FindsTheProgressOfTheFirstProcess) {
     const char* data = std::getenv(kProbeDataDir);
     const char* assets = std::getenv(kProbeAssets);
@@ -122,13 +162,70 @@ TEST(AppRestartProbe, FindsTheProgressOfTheFirstProcess) {
     options.dataDir = data;
     options.assetRoot = assets;
     AppStage stage(options);
-    ASSERT_TRUE(stage.start());
-    EXPECT_EQ(stage.levelDialog()->levelNumber, 2);
+    ASSERT_TRUE(stage.launch());
+    stage.harness.tap({240, 400});
+    ASSERT_TRUE(stage.waitForMap(4));
+    LevelSelectScene* map = stage.map();
+    EXPECT_EQ(stage.game(), nullptr);
     GameData* progress = GameData::getInstance();
     EXPECT_EQ(progress->topLevel, 2);
     EXPECT_EQ(progress->getLevelStar(1), stars);
     EXPECT_EQ(progress->getLevelMaxScore(1), score);
     EXPECT_EQ(progress->getLevelStar(2), 0);
+    EXPECT_EQ(starsOnTheMap(map, 1), stars);
+    EXPECT_TRUE(isOpenOnTheMap(map, 2));
+    EXPECT_FALSE(isOpenOnTheMap(map, 3));
+    // Opened at level 2, with the mark on it.
+    const float y = map->getOffsetForLevel(2);
+    const float bottom = -map->scrollView->getContentOffset().y;
+    EXPECT_GE(y, bottom);
+    EXPECT_LE(y, bottom + 800);
+    EXPECT_NEAR(map->mark->getPositionY(), y, 0.5f);
+}
+
+// A player whose earlier release had reached level 2 takes that progress
+// over on the start scene, comes through the loading picture to the map,
+// taps level 1 there, wins it and is back on the map with its stars.
+TEST(EndToEndTest, CarriedOverProgressLeadsToTheMapWhereLevelOneIsPlayedToAWin) {
+    AppStage seed;
+    engine::KeyValueStore::shared().setIntegerForKey(store_keys::kCurrentLevel, 2);
+    engine::KeyValueStore::shared().flush();
+    AppStageOptions options;
+    options.dataDir = seed.dataDir();
+    options.assetRoot = seed.assetRoot();
+    AppStage stage(options);
+    std::srand(kSeed);
+    ASSERT_TRUE(stage.launch());
+    UpdateAttentionDlg* offer = stage.waitFor<UpdateAttentionDlg>();
+    ASSERT_NE(offer, nullptr);
+    stage.tap(offer->quitButton);
+    stage.seconds(1);
+    ASSERT_EQ(GameData::getInstance()->topLevel, 2);
+    stage.harness.tap({240, 400});
+    ASSERT_TRUE(stage.waitForMap(4));
+    LevelSelectScene* map = stage.map();
+    EXPECT_TRUE(isOpenOnTheMap(map, 2));
+    EXPECT_EQ(starsOnTheMap(map, 1), 0);
+
+    ASSERT_TRUE(stage.tapLevel(1));
+    ASSERT_NE(stage.waitFor<OpenLevelDialog>(), nullptr);
+    ASSERT_TRUE(stage.pressPlay());
+    ASSERT_EQ(stage.game()->level->number, 1);
+    stage.playUntilResult(kRed);
+    ASSERT_EQ(stage.game()->board->result, PlayResult::Won);
+    const int stars = stage.game()->targetBar->starsGained;
+    GameWinDialog* win = stage.waitFor<GameWinDialog>();
+    ASSERT_NE(win, nullptr);
+    EXPECT_FALSE(LevelSelectScene::_topLevelSuccesed) << "level 1 was not the top level";
+    stage.seconds(1);
+    ASSERT_TRUE(win->areButtonsReady());
+    stage.tap(win->closeButton);
+    ASSERT_TRUE(stage.waitForMap());
+    map = stage.map();
+    EXPECT_EQ(starsOnTheMap(map, 1), stars);
+    EXPECT_TRUE(isOpenOnTheMap(map, 2));
+    EXPECT_FALSE(isOpenOnTheMap(map, 3)) << "a replay unlocks nothing";
+    EXPECT_EQ(GameData::getInstance()->topLevel, 2);
 }
 
 // Level 1 of this catalogue cannot be won: 2 moves for 99 red pieces.
@@ -216,8 +313,7 @@ TEST(EndToEndTest, ACoinContinueGivesFiveMovesAndTheSecondOfferEndsInTheMap) {
     GameLoseDialog* lose = stage.waitFor<GameLoseDialog>();
     ASSERT_NE(lose, nullptr);
     stage.tap(lose->closeButton);
-    ASSERT_TRUE(stage.harness.runUntil([] { return LevelEntryScene::_instance != nullptr; }, 3));
-    ASSERT_NE(stage.waitFor<OpenLevelDialog>(), nullptr);
+    ASSERT_TRUE(stage.waitForMap(3));
     EXPECT_EQ(stage.game(), nullptr);
     EXPECT_TRUE(GameState::_isLevelScene);
 }
@@ -232,8 +328,8 @@ namespace {
 // colours, so no match can clear it: the first move loses the level.
 std::string timeBombCatalogue() {
     BoardCodes codes;
-    TextBoard::parse(
-        "? ? ? ? ? ?\n? ? ? ? ? ?\n? ? Pt:v1 ? ? ?\n? ? ? ? ? ?\n? ? ? ? ? ?\n", codes);
+    TextBoard::parse("? ? ? ? ? ?\n? ? ? ? ? ?\n? ? Pt:v1 ? ? ?\n? ? ? ? ? ?\n? ? ? ? ? ?\n",
+                     codes);
     TextBoardOptions options;
     options.moveCount = 20;
     options.colorMask = 15;

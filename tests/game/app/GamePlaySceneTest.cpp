@@ -10,7 +10,6 @@
 #include "engine/ui/Button.h"
 #include "game/app/AppTestSupport.h"
 #include "game/app/GameState.h"
-#include "game/app/LevelEntryScene.h"
 #include "game/board/Board.h"
 #include "game/board/TextBoard.h"
 #include "game/hud/HudTestSupport.h"
@@ -23,6 +22,7 @@
 #include "game/ui/GameLoseDialog.h"
 #include "game/ui/GamePauseDialog.h"
 #include "game/ui/GameWinDialog.h"
+#include "game/ui/LevelSelectScene.h"
 #include "game/ui/OpenLevelDialog.h"
 #include "game/ui/OutOfMoveDialog.h"
 
@@ -50,11 +50,9 @@ public:
     }
     ~PlayStage() { engine::AudioEngine::setShared(nullptr); }
 
-    // The map again: the entry scene with its pre-level dialog.
+    // The map again, without a dialog over it.
     bool backOnTheMap() {
-        return harness.runUntil(
-                   [] { return LevelEntryScene::_instance && !GamePlayScene::_instance; }, 3) &&
-               waitFor<OpenLevelDialog>() != nullptr;
+        return waitForMap(3) && !GamePlayScene::_instance && !dialog<OpenLevelDialog>();
     }
 
     bool ready = false;
@@ -290,12 +288,12 @@ TEST_P(UnlockTest, RecordsTheWinAndWhetherItUnlocked) {
     AppStageOptions options;
     options.dataDir = seed.dataDir();
     options.assetRoot = seed.assetRoot();
-    LevelEntryScene::_topLevelSuccesed = !c.unlocks;
+    LevelSelectScene::_topLevelSuccesed = !c.unlocks;
     PlayStage stage(c.level, options);
     ASSERT_TRUE(stage.ready);
     stage.key(KeyCode::Digit0);
     ASSERT_NE(stage.waitFor<GameWinDialog>(), nullptr);
-    EXPECT_EQ(LevelEntryScene::_topLevelSuccesed, c.unlocks);
+    EXPECT_EQ(LevelSelectScene::_topLevelSuccesed, c.unlocks);
     EXPECT_EQ(GameData::getInstance()->topLevel, c.topAfter);
 }
 
@@ -319,7 +317,7 @@ TEST(GamePlaySceneTest, ContinueAfterTheLastLevelPlaysItAgain) {
     ASSERT_TRUE(stage.harness.runUntil([&] { return stage.game() && stage.game() != first; }, 3));
     ASSERT_TRUE(stage.waitForMove());
     EXPECT_EQ(stage.game()->level->number, 3);
-    EXPECT_FALSE(LevelEntryScene::_topLevelSuccesed);
+    EXPECT_FALSE(LevelSelectScene::_topLevelSuccesed);
 }
 
 // ---- continues ----

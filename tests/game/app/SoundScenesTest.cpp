@@ -10,7 +10,6 @@
 #include "game/app/AppTestSupport.h"
 #include "game/app/GamePlayScene.h"
 #include "game/app/GameState.h"
-#include "game/app/LevelEntryScene.h"
 #include "game/app/SoundManager.h"
 #include "game/ui/GamePauseDialog.h"
 #include "game/ui/GameWinDialog.h"

@@ -261,12 +261,6 @@ INSTANTIATE_TEST_SUITE_P(
                         s.setIntegerForKey("star3", 9);
                     },
                     [](GameData* d) { return d->getLevelStar(3); }, 3, "star3"},
-        HostileCase{"StarsOfALevelNotYetReached", 60,
-                    [](engine::KeyValueStore& s) {
-                        s.setIntegerForKey("toplevel", 5);
-                        s.setIntegerForKey("star20", 3);
-                    },
-                    [](GameData* d) { return d->getLevelStar(20); }, 0, "star20"},
         HostileCase{"NegativeScore", 60,
                     [](engine::KeyValueStore& s) {
                         s.setIntegerForKey("toplevel", 5);
@@ -311,11 +305,12 @@ TEST(GameDataTest, AHostileTopLevelUnlocksNothingWhenTheNextWinComes) {
     ASSERT_EQ(d->topLevel, 31);
     d->onLevelPass(31, 100, 1);
     EXPECT_EQ(d->topLevel, 32) << "the win of the clamped top level moves on by one";
+    EXPECT_EQ(store.shared().getIntegerForKey("toplevel"), 900) << "the store is never lowered";
     store.restart();
     EXPECT_EQ(data()->topLevel, 31) << "and is clamped again by the catalogue";
 }
 
-TEST(GameDataTest, TheMigrationsTopLevelIsClampedToo) {
+TEST(GameDataTest, TheMigrationsTopLevelIsStoredAsGivenAndUsedClamped) {
     TempStore store(30);
     engine::LogCapture log;
     data()->setTopLevel(12);
@@ -324,8 +319,59 @@ TEST(GameDataTest, TheMigrationsTopLevelIsClampedToo) {
     data()->setTopLevel(5000);
     EXPECT_EQ(data()->topLevel, 31);
     EXPECT_EQ(log.count("top level 5000"), 1u);
+    // A lower value never cuts the stored progress down.
+    data()->setTopLevel(3);
+    EXPECT_EQ(data()->topLevel, 31);
     store.restart();
     EXPECT_EQ(data()->topLevel, 31);
+    EXPECT_EQ(data()->getStoredTopLevel(), 5000);
+}
+
+// A store written by a release with 60 levels, opened by one with 20: the
+// wins the shorter catalogue allows change nothing the longer one recorded.
+TEST(GameDataTest, AShorterCatalogueKeepsTheProgressOfALongerOne) {
+    TempStore store(60);
+    for (int level = 1; level <= 44; ++level) data()->onLevelPass(level, 1000 + level, 3);
+    const int gold = data()->getTotalGold();
+    ASSERT_EQ(data()->topLevel, 45);
+    ASSERT_TRUE(data()->flush());
+
+    game_test::loadCatalogueOfLength(store.assets(), 20);
+    store.restart();
+    GameData* d = data();
+    EXPECT_EQ(d->topLevel, 21) << "used clamped to the catalogue";
+    // Replays of every level there is, with worse results.
+    for (int level = 1; level <= 20; ++level) d->onLevelPass(level, 5, 1);
+    EXPECT_EQ(d->topLevel, 21);
+    EXPECT_EQ(d->getLevelStar(30), 3) << "stars above the top level are kept";
+    EXPECT_EQ(d->getLevelMaxScore(30), 1030);
+
+    game_test::loadCatalogueOfLength(store.assets(), 60);
+    store.restart();
+    d = data();
+    EXPECT_EQ(d->topLevel, 45);
+    for (int level = 1; level <= 44; ++level) {
+        EXPECT_EQ(d->getLevelStar(level), 3) << "level " << level;
+        EXPECT_EQ(d->getLevelMaxScore(level), 1000 + level) << "level " << level;
+    }
+    EXPECT_EQ(d->getTotalGold(), gold) << "one-star replays pay nothing";
+}
+
+TEST(GameDataTest, StarsOfALevelAboveTheTopLevelAreShownAndKept) {
+    TempStore store(60);
+    store.shared().setIntegerForKey("toplevel", 5);
+    store.shared().setIntegerForKey("star20", 3);
+    store.shared().setIntegerForKey("score20", 7000);
+    engine::LogCapture log;
+    GameData* d = data();
+    EXPECT_EQ(d->getLevelStar(20), 3);
+    EXPECT_EQ(d->getLevelMaxScore(20), 7000);
+    // A worse win of that level (opened directly) keeps the record.
+    d->onLevelPass(20, 100, 1);
+    EXPECT_EQ(d->getLevelStar(20), 3);
+    EXPECT_EQ(d->getLevelMaxScore(20), 7000);
+    EXPECT_EQ(d->topLevel, 5);
+    EXPECT_EQ(log.count("GameData"), 0u);
 }
 
 TEST(GameDataTest, AStoreFileThatIsNotADatabaseGivesAFreshStore) {

@@ -220,8 +220,12 @@ TEST_F(MapDialogsTest, TheAttentionDialogCarriesTheEarlierLevelOverOrLeavesIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GameData::getInstance()->setTopLevel(c.topLevel);
         engine::KeyValueStore& store = stage_.store.shared();
+        // Each case on a player's first top level: the store never takes a
+        // lower one, so the last case's would stand.
+        store.deleteValueForKey(store_keys::kTopLevel);
+        stage_.store.restart();
+        GameData::getInstance()->setTopLevel(c.topLevel);
         store.setIntegerForKey(store_keys::kCurrentLevel, c.earlier);
         int closed = 0;
         engine::RefPtr<UpdateAttentionDlg> dialog =
