@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "game/app/GamePlayScene.h"
+#include "game/app/MapConnections.h"
 #include "game/app/LoadingScene.h"
 #include "game/app/SoundManager.h"
 #include "game/host/GGBridge.h"
@@ -96,4 +97,5 @@ void AppDelegate::connectScenes() {
         return GamePlayScene::createScene();
     };
     shop_links::connect();
+    connectMapDialogs();
 }

@@ -25,6 +25,7 @@
 #include "game/pieces/CandyAndTargetID.h"
 #include "game/pieces/CandySprite.h"
 #include "game/pieces/SpawnManager.h"
+#include "game/progress/GameClock.h"
 #include "game/progress/GameData.h"
 #include "game/ui/GameLoseDialog.h"
 #include "game/ui/GameWinDialog.h"
@@ -189,6 +190,11 @@ TEST_F(GameScreenshotTest, LoadingSceneStartSceneAndTheMap) {
     GameData* data = GameData::getInstance();
     data->setTopLevel(12);
     for (int level = 1; level < 12; ++level) data->setLevelStar(level, level % 3 + 1);
+    // Today's daily bonus claimed and the rating asked for just now: the map
+    // shows itself, with neither prompt over it.
+    data->setLastDailyRewardTime(static_cast<long>(GameClock::startOfDay(GameClock::now())));
+    data->setRateAbsDays();
+    data->setRateLevelId(12);
     data->flush();
     AppDelegate app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());

@@ -17,15 +17,21 @@
 #include "game/level/LevelManager.h"
 #include "game/progress/GameData.h"
 #include "game/progress/StoreKeys.h"
+#include "game/ui/BootserBagDlg.h"
+#include "game/ui/DailyBonusDialog.h"
+#include "game/ui/GetCoinDialog.h"
 #include "game/ui/MapDialog.h"
 #include "game/ui/MapDialogHooks.h"
+#include "game/ui/MyStarsDialog.h"
 #include "game/ui/OpenLevelDialog.h"
+#include "game/ui/SettingDialog.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -54,7 +60,18 @@ public:
         GameData* data = GameData::getInstance();
         data->setTopLevel(topLevel);
         if (!dailyDue) data->setLastDailyRewardTime(localMidnight(0));
-        // Every hook counts its calls.
+    }
+
+    // The start-up, then the map as a play's "back to the map" opens it.
+    LevelSelectScene* open(bool countHooks = true) {
+        AppDelegate().prepare();
+        if (countHooks) countTheHooks();
+        engine::Director::getInstance().replaceScene(LevelSelectScene::createScene());
+        return stage->waitForMap() ? stage->map() : nullptr;
+    }
+    // Every hook counts its calls instead of opening what the start-up
+    // wired in.
+    void countTheHooks() {
         for (auto* hook :
              {&MapDialogHooks::showSettingDialog, &MapDialogHooks::showGetCoinDialog,
               &MapDialogHooks::showDailyBonusDialog, &MapDialogHooks::showRateDialog,
@@ -64,13 +81,8 @@ public:
         MapDialogHooks::showPopWindow = [this] { ++popWindows; };
         MapDialogHooks::exitRequest = [this] { ++exits; };
     }
-
-    // The start-up, then the map as a play's "back to the map" opens it.
-    LevelSelectScene* open() {
-        AppDelegate().prepare();
-        engine::Director::getInstance().replaceScene(LevelSelectScene::createScene());
-        return stage->waitForMap() ? stage->map() : nullptr;
-    }
+    // The counting hooks hold this stage: none may outlive it.
+    ~MapStage() { MapDialogHooks::resetToDefaults(); }
     int count(MapDialogHooks::Opener* hook) { return calls[hook]; }
 
     std::unique_ptr<AppStage> stage;
@@ -280,6 +292,35 @@ INSTANTIATE_TEST_SUITE_P(LevelSelectScene, MarkTest,
                          ::testing::Values(MarkCase{"AfterAnUnlock", true},
                                            MarkCase{"AfterAReplay", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The start-up wires the HUD to the real dialogs, each opened on the map.
+TEST(LevelSelectSceneTest, EachHudButtonOpensItsDialogOnTheMap) {
+    MapStage stage(40, 3);
+    LevelSelectScene* map = stage.open(false);
+    ASSERT_NE(map, nullptr);
+    const struct {
+        const char* what;
+        engine::Button* button;
+        std::function<Popup*()> open;
+    } buttons[] = {
+        {"settings", map->settingButton, [&] { return stage.stage->dialog<SettingDialog>(); }},
+        {"coin shop", map->plusButton, [&] { return stage.stage->dialog<GetCoinDialog>(); }},
+        {"daily bonus", map->dailyButton, [&] { return stage.stage->dialog<DailyBonusDialog>(); }},
+        {"booster bag", map->bagButton, [&] { return stage.stage->dialog<BootserBagDlg>(); }},
+        {"star overview", map->giftBoxButton, [&] { return stage.stage->dialog<MyStarsDialog>(); }},
+    };
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.what);
+        ASSERT_NE(b.button, nullptr);
+        stage.stage->tap(b.button);
+        stage.stage->seconds(1);
+        Popup* dialog = b.open();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->getParent(), map);
+        dialog->removeFromParent();
+        stage.stage->seconds(0.1f);
+    }
+}
 
 TEST(LevelSelectSceneTest, EachHudButtonCallsItsOneHook) {
     MapStage stage(40, 3);
