@@ -13,7 +13,41 @@
 namespace engine {
 namespace {
 uint32_t gArrivalCounter = 0;
-}
+
+// The children as a life-cycle walk found them, each held until its turn is
+// over: a call-back may add or remove siblings. Nodes are entered and left by
+// the hundred in a move, mostly with a few children: those stay off the heap.
+class HeldChildren {
+public:
+    explicit HeldChildren(const std::vector<Node*>& kids) : count_(kids.size()) {
+        if (count_ > kInline) {
+            heap_.assign(kids.begin(), kids.end());
+            data_ = heap_.data();
+        } else {
+            std::copy(kids.begin(), kids.end(), inline_);
+        }
+        for (size_t i = 0; i < count_; ++i) data_[i]->retain();
+    }
+    HeldChildren(const HeldChildren&) = delete;
+    HeldChildren& operator=(const HeldChildren&) = delete;
+
+    // Calls `visit` on each in turn, then lets it go.
+    template <typename Visit>
+    void each(Visit visit) {
+        for (size_t i = 0; i < count_; ++i) {
+            visit(data_[i]);
+            data_[i]->release();
+        }
+    }
+
+private:
+    static constexpr size_t kInline = 16;
+    size_t count_;
+    Node* inline_[kInline];
+    Node** data_ = inline_;
+    std::vector<Node*> heap_;
+};
+}  // namespace
 
 Node* Node::create() {
     Node* node = new Node();
@@ -317,43 +351,30 @@ bool Node::isVisibleInTree() const {
 
 void Node::onEnter() {
     running_ = true;
-    // Copy: a call-back may add or remove siblings.
-    std::vector<Node*> kids = getChildren();
-    for (Node* child : kids) child->retain();
-    for (Node* child : kids) {
+    HeldChildren(getChildren()).each([this](Node* child) {
         if (child->parent_ == this && !child->running_) child->onEnter();
-        child->release();
-    }
+    });
 }
 
 void Node::onEnterTransitionDidFinish() {
     transitionFinished_ = true;
-    std::vector<Node*> kids = getChildren();
-    for (Node* child : kids) child->retain();
-    for (Node* child : kids) {
+    HeldChildren(getChildren()).each([this](Node* child) {
         if (child->parent_ == this && child->running_) child->onEnterTransitionDidFinish();
-        child->release();
-    }
+    });
 }
 
 void Node::onExitTransitionDidStart() {
-    std::vector<Node*> kids = getChildren();
-    for (Node* child : kids) child->retain();
-    for (Node* child : kids) {
+    HeldChildren(getChildren()).each([this](Node* child) {
         if (child->parent_ == this) child->onExitTransitionDidStart();
-        child->release();
-    }
+    });
 }
 
 void Node::onExit() {
     running_ = false;
     transitionFinished_ = false;
-    std::vector<Node*> kids = getChildren();
-    for (Node* child : kids) child->retain();
-    for (Node* child : kids) {
+    HeldChildren(getChildren()).each([this](Node* child) {
         if (child->parent_ == this && child->running_) child->onExit();
-        child->release();
-    }
+    });
 }
 
 void Node::cleanup() {
