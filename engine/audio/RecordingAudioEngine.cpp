@@ -4,6 +4,7 @@
 #include "engine/platform/Files.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace engine {
@@ -14,6 +15,11 @@ float clamp01(float v) {
 }
 
 std::string num(float v) {
+    // As "%g" writes it. Nearly every call passes 1, 0 or another whole
+    // number, and a frame may start dozens of sounds: those skip the
+    // formatter ("%g" writes whole numbers below 10^6 as integers).
+    if (v == 0) return std::signbit(v) ? "-0" : "0";
+    if (std::fabs(v) < 1e6f && v == std::trunc(v)) return std::to_string(static_cast<int>(v));
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", v);
     return buf;
