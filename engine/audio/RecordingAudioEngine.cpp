@@ -100,8 +100,14 @@ int RecordingAudioEngine::playEffect(const std::string& file, bool loop, float p
     effects_[id] = e;
     effectsPlayed_.push_back(file);
     keepNewest(effectsPlayed_, kMaxRecords);
-    record("playEffect " + file + (loop ? " loop" : " once") + " pitch=" + num(e.pitch) +
-           " pan=" + num(e.pan) + " gain=" + num(e.gain) + " -> " + std::to_string(id));
+    // One string grown in place: a frame may start dozens of sounds.
+    std::string line;
+    line.reserve(64 + file.size());
+    line.append("playEffect ").append(file).append(loop ? " loop" : " once");
+    line.append(" pitch=").append(num(e.pitch)).append(" pan=").append(num(e.pan));
+    line.append(" gain=").append(num(e.gain)).append(" -> ").append(std::to_string(id));
+    calls_.push_back(std::move(line));
+    keepNewest(calls_, kMaxRecords);
     return id;
 }
 
