@@ -311,7 +311,12 @@ void Node::setOpacity(uint8_t opacity) {
 }
 
 void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
-    displayedOpacity_ = static_cast<uint8_t>(opacity_ * parentOpacity / 255);
+    const auto shown = static_cast<uint8_t>(opacity_ * parentOpacity / 255);
+    // Each child's displayed value is always its own from ours: when ours
+    // stays, so does every one below (an effect added with its dozen nodes,
+    // a timeline setting an opacity it already has).
+    if (shown == displayedOpacity_) return;
+    displayedOpacity_ = shown;
     if (!cascadeOpacity_) return;
     for (Node* child : children_) child->updateDisplayedOpacity(displayedOpacity_);
 }
@@ -323,9 +328,12 @@ void Node::setColor(Color3B color) {
 }
 
 void Node::updateDisplayedColor(Color3B parent) {
-    displayedColor_ = Color3B(static_cast<uint8_t>(color_.r * parent.r / 255),
-                              static_cast<uint8_t>(color_.g * parent.g / 255),
-                              static_cast<uint8_t>(color_.b * parent.b / 255));
+    const Color3B shown(static_cast<uint8_t>(color_.r * parent.r / 255),
+                        static_cast<uint8_t>(color_.g * parent.g / 255),
+                        static_cast<uint8_t>(color_.b * parent.b / 255));
+    // As for opacity: the children's colours follow ours alone.
+    if (shown == displayedColor_) return;
+    displayedColor_ = shown;
     if (!cascadeColor_) return;
     for (Node* child : children_) child->updateDisplayedColor(displayedColor_);
 }
