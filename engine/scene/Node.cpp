@@ -473,7 +473,12 @@ bool Node::isScheduled(const std::string& key) const {
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!visible_) return;
-    AffineTransform world = parentToWorld * getNodeToParentTransform();
+    const AffineTransform world = parentToWorld * getNodeToParentTransform();
+    // Most nodes drawn are leaves: no order to keep.
+    if (children_.empty()) {
+        draw(renderer, world);
+        return;
+    }
     sortChildren();
     size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
