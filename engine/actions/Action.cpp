@@ -15,6 +15,11 @@ constexpr bool kPooled = false;
 constexpr bool kPooled = true;
 #endif
 
+// Below this length (s), elapsed / duration stays under 1 in float for every
+// elapsed time short of duration - kTimeEpsilon: kTimeEpsilon / duration is
+// above the float step below 1 (2^-24) up to about 167 s.
+constexpr float kPureLeafDuration = 100;
+
 // Blocks of 16-byte steps up to kLargest bytes; larger ones come from the heap.
 constexpr std::size_t kStep = 16;
 constexpr std::size_t kLargest = 512;
@@ -136,6 +141,13 @@ int ActionInterval::quietSteps(float dt, int limit) const {
     float elapsed = elapsed_;
     float from = 0;
     if (duration_ > 0 && impureFrom(from)) {
+        // A pure leaf (no impure moment) reaches its end before the test of
+        // an impure one could hold: below kPureLeafDuration no elapsed time
+        // under endAt rounds to a progress of 1, so every step is quiet, as
+        // the walk below would find.
+        if (pure && from == std::numeric_limits<float>::infinity() &&
+            duration_ <= kPureLeafDuration)
+            return limit;
         // A fixed time of its first impure moment: the frames' sums need
         // only be compared with the elapsed time that reaches it.
         const float impureAt = firstImpureElapsed(duration_, from);

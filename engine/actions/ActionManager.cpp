@@ -47,6 +47,13 @@ ActionElement* ActionManager::newElement(Node* target) {
 void ActionManager::addAction(Action* action, Node* target) {
     if (!action || !target) return;
     ActionElement* e = target->actionElement_;
+    if (e && e->gone) {
+        // Emptied and not yet swept out: the target starts again at the end
+        // of the order, as it would with the element gone.
+        e->target = nullptr;
+        target->actionElement_ = nullptr;
+        e = nullptr;
+    }
     if (!e) e = newElement(target);
     action->retain();
     action->runTick_ = updating_ ? tick_ : 0;
@@ -168,6 +175,7 @@ size_t ActionManager::getNumberOfRunningActions() const {
 }
 
 void ActionManager::update(float dt) {
+    sweep();
     updating_ = true;
     ++tick_;
     const size_t elementCount = elements_.size();
@@ -193,6 +201,7 @@ void ActionManager::update(float dt) {
     }
     updating_ = false;
     compact();
+    sweep();
 }
 
 int ActionManager::quietFrames(float dt, int limit) {
@@ -237,7 +246,6 @@ void ActionManager::compact() {
     if (emptied_.empty()) return;
     // Nothing here releases an action or a node, so no call-back or
     // destructor can reach the lists while they are being changed.
-    bool anyGone = false;
     for (ActionElement* e : emptied_) {
         e->emptied = false;
         auto& list = e->actions;
@@ -245,11 +253,18 @@ void ActionManager::compact() {
         // A target's last drop empties every slot: a dead target has none.
         if (list.empty() || !e->target) {
             e->gone = true;
-            anyGone = true;
+            sweepDue_ = true;
         }
     }
     emptied_.clear();
-    if (!anyGone) return;
+}
+
+void ActionManager::sweep() {
+    // Elements left with nothing go once per tick, not once per removal: a
+    // frame step may stop the actions of dozens of nodes, each pass over
+    // every element.
+    if (!sweepDue_ || updating_) return;
+    sweepDue_ = false;
     // In place, keeping the order of the rest (the order actions step in).
     std::vector<Action*> left;
     size_t kept = 0;
@@ -259,7 +274,7 @@ void ActionManager::compact() {
             continue;
         }
         left.insert(left.end(), e->actions.begin(), e->actions.end());
-        if (e->target) e->target->actionElement_ = nullptr;
+        if (e->target && e->target->actionElement_ == e) e->target->actionElement_ = nullptr;
         if (kReuseElements) {
             e->target = nullptr;
             e->actions.clear();

@@ -13,7 +13,7 @@ struct ActionElement {
     Node* target = nullptr;
     std::vector<Action*> actions;  // retained; null slots are removed after a step
     bool emptied = false;          // a slot was emptied: listed for the next compaction
-    bool gone = false;             // no actions or no target left: leaves at that compaction
+    bool gone = false;             // no actions or no target left: leaves at the next sweep
 };
 
 // Steps every running action once per tick, target by target in the order the
@@ -52,8 +52,10 @@ private:
     void markEmptied(ActionElement* element);
     // Stops and releases actions already taken out of their slots.
     void finishDropped(const std::vector<Action*>& dropped);
-    // Removes the emptied slots, and the elements left with nothing to run.
+    // Removes the emptied slots; marks the elements left with nothing to run.
     void compact();
+    // Drops the marked elements, outside a step.
+    void sweep();
     ActionElement* newElement(Node* target);
 
     std::vector<ActionElement*> elements_;
@@ -63,6 +65,7 @@ private:
     // (not under the address sanitizer, which must see every block freed).
     std::vector<ActionElement*> spare_;
     bool updating_ = false;
+    bool sweepDue_ = false;  // some element is marked gone
     uint64_t tick_ = 0;
 };
 

@@ -28,6 +28,9 @@ float lerp(float a, float b, float t) {
 // Bytes cannot overshoot: clamp instead of wrapping round.
 uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
     const float v = a + (static_cast<float>(b) - a) * t;
+    // As lround inside the range (v + 0.5 is exact in double; truncation is
+    // the floor for what is not negative), without a call per frame.
+    if (v >= 0 && v <= 255) return static_cast<uint8_t>(static_cast<double>(v) + 0.5);
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 255.f)));
 }
 

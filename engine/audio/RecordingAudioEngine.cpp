@@ -4,6 +4,7 @@
 #include "engine/platform/Files.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace engine {
@@ -14,6 +15,11 @@ float clamp01(float v) {
 }
 
 std::string num(float v) {
+    // As "%g" writes it. Nearly every call passes 1, 0 or another whole
+    // number, and a frame may start dozens of sounds: those skip the
+    // formatter ("%g" writes whole numbers below 10^6 as integers).
+    if (v == 0) return std::signbit(v) ? "-0" : "0";
+    if (std::fabs(v) < 1e6f && v == std::trunc(v)) return std::to_string(static_cast<int>(v));
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", v);
     return buf;
@@ -94,8 +100,14 @@ int RecordingAudioEngine::playEffect(const std::string& file, bool loop, float p
     effects_[id] = e;
     effectsPlayed_.push_back(file);
     keepNewest(effectsPlayed_, kMaxRecords);
-    record("playEffect " + file + (loop ? " loop" : " once") + " pitch=" + num(e.pitch) +
-           " pan=" + num(e.pan) + " gain=" + num(e.gain) + " -> " + std::to_string(id));
+    // One string grown in place: a frame may start dozens of sounds.
+    std::string line;
+    line.reserve(64 + file.size());
+    line.append("playEffect ").append(file).append(loop ? " loop" : " once");
+    line.append(" pitch=").append(num(e.pitch)).append(" pan=").append(num(e.pan));
+    line.append(" gain=").append(num(e.gain)).append(" -> ").append(std::to_string(id));
+    calls_.push_back(std::move(line));
+    keepNewest(calls_, kMaxRecords);
     return id;
 }
 

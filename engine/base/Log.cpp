@@ -1,5 +1,7 @@
 #include "engine/base/Log.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -9,11 +11,19 @@
 namespace engine {
 namespace {
 
+struct LogSink {
+    Log::Sink sink;
+    LogLevel from;
+};
+
 struct LogState {
     std::mutex mutex;
     LogLevel minLevel = LogLevel::Info;
     int nextSink = 1;
-    std::map<int, Log::Sink> sinks;
+    std::map<int, LogSink> sinks;
+    // The lowest level anything takes (stderr or a sink), kept for wants()
+    // to read without the lock.
+    std::atomic<int> lowestWanted{static_cast<int>(LogLevel::Info)};
     LogState() {
         if (const char* env = std::getenv("SWEETFALL_LOG")) {
             std::string v = env;
@@ -21,6 +31,13 @@ struct LogState {
             if (v == "warning") minLevel = LogLevel::Warning;
             if (v == "error") minLevel = LogLevel::Error;
         }
+        lowestWanted = static_cast<int>(minLevel);
+    }
+    // Under the lock, after any change of the level or the sinks.
+    void noteWanted() {
+        int lowest = static_cast<int>(minLevel);
+        for (const auto& [id, s] : sinks) lowest = std::min(lowest, static_cast<int>(s.from));
+        lowestWanted = lowest;
     }
 };
 
@@ -49,7 +66,8 @@ void Log::write(LogLevel level, const std::string& line) {
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     if (level >= s.minLevel) std::fprintf(stderr, "[%s] %s\n", levelName(level), line.c_str());
-    for (auto& [id, sink] : s.sinks) sink(level, line);
+    for (auto& [id, sink] : s.sinks)
+        if (level >= sink.from) sink.sink(level, line);
 }
 
 void Log::writef(LogLevel level, const char* format, ...) {
@@ -64,6 +82,11 @@ void Log::writef(LogLevel level, const char* format, ...) {
 void Log::setMinLevel(LogLevel level) {
     std::lock_guard<std::mutex> lock(state().mutex);
     state().minLevel = level;
+    state().noteWanted();
+}
+
+bool Log::wants(LogLevel level) {
+    return static_cast<int>(level) >= state().lowestWanted.load(std::memory_order_relaxed);
 }
 
 LogLevel Log::minLevel() {
@@ -71,17 +94,19 @@ LogLevel Log::minLevel() {
     return state().minLevel;
 }
 
-int Log::addSink(Sink sink) {
+int Log::addSink(Sink sink, LogLevel from) {
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     int id = s.nextSink++;
-    s.sinks.emplace(id, std::move(sink));
+    s.sinks.emplace(id, LogSink{std::move(sink), from});
+    s.noteWanted();
     return id;
 }
 
 void Log::removeSink(int id) {
     std::lock_guard<std::mutex> lock(state().mutex);
     state().sinks.erase(id);
+    state().noteWanted();
 }
 
 LogCapture::LogCapture()

@@ -26,8 +26,12 @@ public:
 
     static void setMinLevel(LogLevel level);
     static LogLevel minLevel();
-    static int addSink(Sink sink);
+    // A sink gets every line from `from` up.
+    static int addSink(Sink sink, LogLevel from = LogLevel::Debug);
     static void removeSink(int id);
+    // Whether a line of `level` would go anywhere: callers on hot paths test
+    // this before they build one.
+    static bool wants(LogLevel level);
 };
 
 // Records every line written while it lives; the stderr echo stays as set.

@@ -13,7 +13,41 @@
 namespace engine {
 namespace {
 uint32_t gArrivalCounter = 0;
-}
+
+// The children as a life-cycle walk found them, each held until its turn is
+// over: a call-back may add or remove siblings. Nodes are entered and left by
+// the hundred in a move, mostly with a few children: those stay off the heap.
+class HeldChildren {
+public:
+    explicit HeldChildren(const std::vector<Node*>& kids) : count_(kids.size()) {
+        if (count_ > kInline) {
+            heap_.assign(kids.begin(), kids.end());
+            data_ = heap_.data();
+        } else {
+            std::copy(kids.begin(), kids.end(), inline_);
+        }
+        for (size_t i = 0; i < count_; ++i) data_[i]->retain();
+    }
+    HeldChildren(const HeldChildren&) = delete;
+    HeldChildren& operator=(const HeldChildren&) = delete;
+
+    // Calls `visit` on each in turn, then lets it go.
+    template <typename Visit>
+    void each(Visit visit) {
+        for (size_t i = 0; i < count_; ++i) {
+            visit(data_[i]);
+            data_[i]->release();
+        }
+    }
+
+private:
+    static constexpr size_t kInline = 16;
+    size_t count_;
+    Node* inline_[kInline];
+    Node** data_ = inline_;
+    std::vector<Node*> heap_;
+};
+}  // namespace
 
 Node* Node::create() {
     Node* node = new Node();
@@ -277,7 +311,12 @@ void Node::setOpacity(uint8_t opacity) {
 }
 
 void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
-    displayedOpacity_ = static_cast<uint8_t>(opacity_ * parentOpacity / 255);
+    const auto shown = static_cast<uint8_t>(opacity_ * parentOpacity / 255);
+    // Each child's displayed value is always its own from ours: when ours
+    // stays, so does every one below (an effect added with its dozen nodes,
+    // a timeline setting an opacity it already has).
+    if (shown == displayedOpacity_) return;
+    displayedOpacity_ = shown;
     if (!cascadeOpacity_) return;
     for (Node* child : children_) child->updateDisplayedOpacity(displayedOpacity_);
 }
@@ -289,9 +328,12 @@ void Node::setColor(Color3B color) {
 }
 
 void Node::updateDisplayedColor(Color3B parent) {
-    displayedColor_ = Color3B(static_cast<uint8_t>(color_.r * parent.r / 255),
-                              static_cast<uint8_t>(color_.g * parent.g / 255),
-                              static_cast<uint8_t>(color_.b * parent.b / 255));
+    const Color3B shown(static_cast<uint8_t>(color_.r * parent.r / 255),
+                        static_cast<uint8_t>(color_.g * parent.g / 255),
+                        static_cast<uint8_t>(color_.b * parent.b / 255));
+    // As for opacity: the children's colours follow ours alone.
+    if (shown == displayedColor_) return;
+    displayedColor_ = shown;
     if (!cascadeColor_) return;
     for (Node* child : children_) child->updateDisplayedColor(displayedColor_);
 }
@@ -317,43 +359,30 @@ bool Node::isVisibleInTree() const {
 
 void Node::onEnter() {
     running_ = true;
-    // Copy: a call-back may add or remove siblings.
-    std::vector<Node*> kids = getChildren();
-    for (Node* child : kids) child->retain();
-    for (Node* child : kids) {
+    HeldChildren(getChildren()).each([this](Node* child) {
         if (child->parent_ == this && !child->running_) child->onEnter();
-        child->release();
-    }
+    });
 }
 
 void Node::onEnterTransitionDidFinish() {
     transitionFinished_ = true;
-    std::vector<Node*> kids = getChildren();
-    for (Node* child : kids) child->retain();
-    for (Node* child : kids) {
+    HeldChildren(getChildren()).each([this](Node* child) {
         if (child->parent_ == this && child->running_) child->onEnterTransitionDidFinish();
-        child->release();
-    }
+    });
 }
 
 void Node::onExitTransitionDidStart() {
-    std::vector<Node*> kids = getChildren();
-    for (Node* child : kids) child->retain();
-    for (Node* child : kids) {
+    HeldChildren(getChildren()).each([this](Node* child) {
         if (child->parent_ == this) child->onExitTransitionDidStart();
-        child->release();
-    }
+    });
 }
 
 void Node::onExit() {
     running_ = false;
     transitionFinished_ = false;
-    std::vector<Node*> kids = getChildren();
-    for (Node* child : kids) child->retain();
-    for (Node* child : kids) {
+    HeldChildren(getChildren()).each([this](Node* child) {
         if (child->parent_ == this && child->running_) child->onExit();
-        child->release();
-    }
+    });
 }
 
 void Node::cleanup() {
@@ -444,7 +473,12 @@ bool Node::isScheduled(const std::string& key) const {
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!visible_) return;
-    AffineTransform world = parentToWorld * getNodeToParentTransform();
+    const AffineTransform world = parentToWorld * getNodeToParentTransform();
+    // Most nodes drawn are leaves: no order to keep.
+    if (children_.empty()) {
+        draw(renderer, world);
+        return;
+    }
     sortChildren();
     size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)

@@ -29,6 +29,7 @@ std::vector<uint32_t> decodeUtf8(const std::string& text) {
     static const uint32_t kMin[4] = {0, 0x80, 0x800,
                                      0x10000};  // shortest forms are the only valid ones
     std::vector<uint32_t> out;
+    out.reserve(text.size());  // never more code points than bytes
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
     for (size_t i = 0; i < n;) {

@@ -52,7 +52,8 @@ bool Sprite::initWithFile(const std::string& file) {
     }
     Size size;
     if (!textureSizeOfFile(file, size)) {
-        Log::warning("Sprite: no picture file or frame '" + file + "'");
+        if (Log::wants(LogLevel::Warning))
+            Log::warning("Sprite: no picture file or frame '" + file + "'");
         pictureName_ = file;
         return false;
     }
@@ -65,7 +66,8 @@ bool Sprite::initWithSpriteFrameName(const std::string& name) {
     init();
     pictureName_ = name;
     if (!setSpriteFrame(name)) {
-        Log::warning("Sprite: no sprite frame '" + name + "'");
+        // Headless runs load no sheets: the line is only made for a reader.
+        if (Log::wants(LogLevel::Warning)) Log::warning("Sprite: no sprite frame '" + name + "'");
         return false;
     }
     return true;

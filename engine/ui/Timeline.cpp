@@ -17,6 +17,10 @@ namespace {
 constexpr float kFrameEpsilon = 1e-4f;
 
 uint8_t toByte(float v) {
+    // lround's own result inside the byte's range: v + 0.5 is exact in
+    // double, and truncation is the floor for what is not negative. Every
+    // opacity track of every effect lands here each frame.
+    if (v >= 0 && v <= 255) return static_cast<uint8_t>(static_cast<double>(v) + 0.5);
     return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
 }
 

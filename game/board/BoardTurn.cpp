@@ -60,28 +60,35 @@ bool Board::skipUnchangedSteps = true;
 
 void Board::update(float dt) {
     // The inputs as this frame's actions left them: unchanged since a frame
-    // step that changed nothing, the step would change nothing again.
-    readFrameStepInputs(stepInputs_);
-    if (skipUnchangedSteps && quiet_.valid && stepInputs_ == quiet_.inputs &&
-        quietFrames(dt, 1) >= 1) {
-        skipUpdates(1, dt);
-        noteInputsRead();
-        return;
+    // step that changed nothing, the step would change nothing again. Only
+    // then are they worth reading before the step.
+    bool readBefore = false;
+    if (skipUnchangedSteps && quiet_.valid) {
+        readFrameStepInputs(stepInputs_);
+        if (stepInputs_ == quiet_.inputs && quietFrames(dt, 1) >= 1) {
+            skipUpdates(1, dt);
+            noteInputsRead();
+            return;
+        }
+        std::swap(stepInputs_, quiet_.inputs);
+        readBefore = true;
     }
     quiet_.valid = false;
-    std::swap(stepInputs_, quiet_.inputs);
     quiet_.active = quiet_.idleReset = quiet_.idleCounted = quiet_.hints = quiet_.worked = false;
     frameStep(dt);
-    // A step that did work has changed its inputs, one that returned before
-    // acting has not: neither needs them read again.
+    // A step that did work has changed its inputs: nothing to read. One that
+    // wrote none of them left them as it found them, read once now.
     if (quiet_.worked) return;
-    if (!quiet_.untouched) {
+    if (quiet_.untouched) {
+        if (!readBefore) readFrameStepInputs(quiet_.inputs);
+        quiet_.valid = true;
+    } else if (readBefore) {
         readFrameStepInputs(stepInputs_);
         quiet_.valid = stepInputs_ == quiet_.inputs;
         std::swap(stepInputs_, quiet_.inputs);
-    } else {
-        quiet_.valid = true;
     }
+    // A step that wrote its inputs without a reading from before it stays
+    // unknown: the next frame steps in full and reads them again.
     noteInputsRead();
 }
 

@@ -324,6 +324,7 @@ void CandySprite::updateImage(bool withBackground) {
 }
 
 void CandySprite::showFrame(const char* name) {
-    if (!setSpriteFrame(name))
+    // Headless plays load no sheets: the line is only made for a reader.
+    if (!setSpriteFrame(name) && engine::Log::wants(engine::LogLevel::Warning))
         engine::Log::warning(std::string("CandySprite: no sprite frame '") + name + "'");
 }

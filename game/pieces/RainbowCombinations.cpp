@@ -72,9 +72,10 @@ void announce(Board& board, const List<CandySprite*>& entries, bool burstOnMarks
     SoundManager::playEffectSound(rainbow_strike::kToolSameSound);
     std::vector<engine::Vec2> at;
     for (const CandySprite* entry : entries) at.push_back(line_strikes::boardPosition(*entry));
+    std::vector<std::pair<engine::Vec2, engine::Vec2>> rays;
     for (size_t i = 0; i < at.size(); ++i)
-        for (size_t j = i + 1; j < at.size(); ++j)
-            rainbow_strike::showRay(board, at[i], at[j], kEffectSeconds);
+        for (size_t j = i + 1; j < at.size(); ++j) rays.emplace_back(at[i], at[j]);
+    rainbow_strike::showRays(board, rays, kEffectSeconds);
     if (at.empty()) return;
     SpawnManager* spawner = SpawnManager::getInstance();
     const float unscaled = board.pieceScale > 0 ? 1 / board.pieceScale : 1;

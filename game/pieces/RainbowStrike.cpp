@@ -5,6 +5,8 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/DrawCopy.h"
 #include "game/app/SoundManager.h"
 #include "game/board/Board.h"
 #include "game/board/Cell.h"
@@ -15,6 +17,7 @@
 #include "game/pieces/SpawnManager.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -32,21 +35,62 @@ int colourOf(int id) {
     return coloured ? colorOf(id) : 0;
 }
 
+namespace {
+
+// The ray layout lies along x: turned a quarter more than the direction from
+// +y, stretched to the distance, it spans the two points from their midpoint.
+void placeRay(engine::Node& ray, engine::Vec2 a, engine::Vec2 b) {
+    ray.setAnchorPoint({0.5f, 0.5f});
+    ray.setRotation(Math::getRotation(a, b) + 90);
+    ray.setScale((b - a).length() / kRayLength, 1.0f);
+}
+
+}  // namespace
+
 void showRay(Board& board, engine::Vec2 a, engine::Vec2 b, float seconds) {
     EffectNode* ray = SpawnManager::getInstance()->spawnEffect(kRayEffect);
     if (!ray) return;
-    ray->setAnchorPoint({0.5f, 0.5f});
-    // The ray lies along x: turned a quarter more than the direction from
-    // +y, it spans the two points from their midpoint.
-    ray->setRotation(Math::getRotation(a, b) + 90);
-    ray->setScale((b - a).length() / kRayLength, 1.0f);
+    placeRay(*ray, a, b);
     board.showRainBow(ray, (a + b) * 0.5f, seconds, 1.0f, true);
 }
 
+void showRays(Board& board, const std::vector<std::pair<engine::Vec2, engine::Vec2>>& rays,
+              float seconds) {
+    if (rays.empty()) return;
+    EffectNode* first = SpawnManager::getInstance()->spawnEffect(kRayEffect);
+    if (!first) return;
+    placeRay(*first, rays[0].first, rays[0].second);
+    // Fast-forward shows no effect: the first goes back to its pool at once.
+    if (rays.size() == 1 || engine::Director::getInstance().isFastForward()) {
+        board.showRainBow(first, (rays[0].first + rays[0].second) * 0.5f, seconds, 1.0f, true);
+        return;
+    }
+    // The rays all start now and last as long: every one would show the
+    // first one's frame. The copies go when it goes, in the same frame.
+    auto copies = std::make_shared<std::vector<engine::RefPtr<engine::DrawCopy>>>();
+    for (size_t i = 1; i < rays.size(); ++i) {
+        engine::DrawCopy* copy = engine::DrawCopy::create(first);
+        copy->setContentSize(first->getContentSize());
+        placeRay(*copy, rays[i].first, rays[i].second);
+        copy->setPosition((rays[i].first + rays[i].second) * 0.5f);
+        copies->push_back(copy);
+    }
+    board.showRainBow(first, (rays[0].first + rays[0].second) * 0.5f, seconds, 1.0f, true,
+                      [copies] {
+                          for (const auto& copy : *copies) copy->removeFromParent();
+                      });
+    // Not shown (a board without its layers): neither are the copies.
+    engine::Node* layer = first->getParent();
+    if (!layer) return;
+    for (const auto& copy : *copies) layer->addChild(copy.get());
+}
+
 void showRays(Board& board, const List<CandySprite*>& pieces) {
+    std::vector<std::pair<engine::Vec2, engine::Vec2>> rays;
     for (int i = 0; i + 1 < pieces.count(); ++i)
-        showRay(board, line_strikes::boardPosition(*pieces[i]),
-                line_strikes::boardPosition(*pieces[i + 1]), kStrikeDelay);
+        rays.emplace_back(line_strikes::boardPosition(*pieces[i]),
+                          line_strikes::boardPosition(*pieces[i + 1]));
+    showRays(board, rays, kStrikeDelay);
 }
 
 void showGather(Board& board, engine::Vec2 at, float scale) {

@@ -3,6 +3,9 @@
 #include "engine/math/Geometry.h"
 #include "game/board/List.h"
 
+#include <utility>
+#include <vector>
+
 class Board;
 class CandySprite;
 
@@ -24,6 +27,12 @@ constexpr float kStrikeDelay = 1.5f;
 int colourOf(int id);
 // A lightning ray from `a` to `b` (board coordinates) for `seconds`.
 void showRay(Board& board, engine::Vec2 a, engine::Vec2 b, float seconds);
+// A ray for each pair of points, all from now for `seconds`, in that order:
+// the first is a ray effect of its own and the others copies of it
+// (engine::DrawCopy), each at its own place, so one timeline runs however
+// many rays there are. Each looks as a ray effect of its own would.
+void showRays(Board& board, const std::vector<std::pair<engine::Vec2, engine::Vec2>>& rays,
+              float seconds);
 // A lightning ray from each piece of `pieces` to the next, in order, for
 // kStrikeDelay.
 void showRays(Board& board, const List<CandySprite*>& pieces);

@@ -48,7 +48,7 @@ struct PoolFill {
     int count;
 };
 constexpr PoolFill kPreloadFills[] = {
-    {1, 300}, {37, 30}, {2, 30},  {3, 30},  {4, 20},  {44, 50}, {45, 50}, {46, 50},
+    {1, 300}, {37, 30}, {2, 30},  {3, 30},  {4, 20},  {44, 50}, {45, 8},  {46, 50},
     {47, 50}, {43, 50}, {7, 15},  {8, 15},  {9, 15},  {10, 15}, {11, 15}, {12, 15},
     {13, 15}, {14, 15}, {15, 15}, {16, 15}, {17, 15}, {18, 15}, {19, 15},
 };
@@ -58,12 +58,13 @@ constexpr int kPreloadScoreLabels = 8;
 constexpr PoolFill kRefillTargets[] = {{1, 300}, {44, 50}};
 
 // prepareBoardEffects tops these pools up to their sizes: a rainbow with a
-// special piece taking 25 pieces draws 300 rays (kind 45) and a mark on 24 of
-// them (46); a whole board struck shows a death back (37) under every piece
+// special piece taking 25 pieces draws 300 rays, one ray effect (kind 45) and
+// copies of it, and a mark on 24 of them (46); a few such strikes may
+// overlap; a whole board struck shows a death back (37) under every piece
 // for 2 s, cascades included; specials going off in a row need their glows (4)
 // and bomb deaths (19); two rainbows their burst (26) and background (27).
 constexpr PoolFill kBoardFills[] = {
-    {45, 300}, {46, 50}, {37, 160}, {4, 80}, {19, 30}, {26, 2}, {27, 1},
+    {45, 8}, {46, 50}, {37, 160}, {4, 80}, {19, 30}, {26, 2}, {27, 1},
 };
 
 constexpr int kConversionEffectKind = 48;

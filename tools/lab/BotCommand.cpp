@@ -153,6 +153,19 @@ SwapValue valueOf(const Board& board, const Level& level, std::vector<int>& colo
         return r < 0 || c < 0 || r >= rows || c >= cols ? 0 : colour[r * cols + c];
     };
     matched.assign(rows * cols, 0);
+    // The matched cells lie in the runs and squares through the two cells:
+    // the walks below keep to the box around them (one more each way for
+    // the blockers beside them).
+    int marked = 0, top = rows, bottom = -1, leftmost = cols, rightmost = -1;
+    auto mark = [&](int y, int x) {
+        char& m = matched[y * cols + x];
+        if (!m) ++marked;
+        m = 1;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        leftmost = std::min(leftmost, x);
+        rightmost = std::max(rightmost, x);
+    };
     for (const auto& [r, c] : {std::pair{r0, c0}, std::pair{r1, c1}}) {
         const int k = at(r, c);
         if (k == 0) continue;
@@ -163,9 +176,9 @@ SwapValue valueOf(const Board& board, const Level& level, std::vector<int>& colo
         while (at(down + 1, c) == k) ++down;
         const int h = right - left + 1, w = down - up + 1;
         if (h >= 3)
-            for (int x = left; x <= right; ++x) matched[r * cols + x] = 1;
+            for (int x = left; x <= right; ++x) mark(r, x);
         if (w >= 3)
-            for (int y = up; y <= down; ++y) matched[y * cols + c] = 1;
+            for (int y = up; y <= down; ++y) mark(y, c);
         int made = 0;
         if (h >= 5 || w >= 5)
             made = 3;
@@ -179,12 +192,12 @@ SwapValue valueOf(const Board& board, const Level& level, std::vector<int>& colo
                     at(r + dr, c + dc + 1) == k && at(r + dr + 1, c + dc + 1) == k) {
                     made = std::max(made, 1);
                     for (int y = 0; y < 2; ++y)
-                        for (int x = 0; x < 2; ++x) matched[(r + dr + y) * cols + c + dc + x] = 1;
+                        for (int x = 0; x < 2; ++x) mark(r + dr + y, c + dc + x);
                 }
         v.special = std::max(v.special, made);
     }
     // A swap the game accepts without a run sets off a special piece.
-    if (testResult >= 2 || std::count(matched.begin(), matched.end(), 1) == 0)
+    if (testResult >= 2 || marked == 0)
         v.special = std::max(v.special, 1);
     // Blockers beside the matched cells take a neighbour hit: those a goal
     // still asks for count, each once.
@@ -197,8 +210,8 @@ SwapValue valueOf(const Board& board, const Level& level, std::vector<int>& colo
         }
         return false;
     };
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) {
+    for (int r = std::max(0, top - 1); r <= std::min(rows - 1, bottom + 1); ++r)
+        for (int c = std::max(0, leftmost - 1); c <= std::min(cols - 1, rightmost + 1); ++c) {
             const CandySprite* piece = board.pieceGrid[gridIndex(r, c)];
             if (matched[r * cols + c] || !piece || !takesNeighbourHits(piece->type) ||
                 !blockerGoal(piece->type))
@@ -209,8 +222,8 @@ SwapValue valueOf(const Board& board, const Level& level, std::vector<int>& colo
                                 (c + 1 < cols && matched[r * cols + c + 1]);
             if (beside) ++v.goal;
         }
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
+    for (int r = top; r <= bottom; ++r) {
+        for (int c = leftmost; c <= rightmost; ++c) {
             if (!matched[r * cols + c]) continue;
             ++v.size;
             const Cell* cell = board.cellGrid[gridIndex(r, c)];

@@ -72,9 +72,12 @@ public:
     QuietEngineLog() : previous_(engine::Log::minLevel()) {
         quiet_ = std::getenv("SWEETFALL_LOG") == nullptr;
         if (quiet_) engine::Log::setMinLevel(kSilent);
-        sink_ = engine::Log::addSink([this](engine::LogLevel level, const std::string&) {
-            if (level == engine::LogLevel::Error) ++errors_;
-        });
+        // Errors only: the lines below them are not even made.
+        sink_ = engine::Log::addSink(
+            [this](engine::LogLevel level, const std::string&) {
+                if (level == engine::LogLevel::Error) ++errors_;
+            },
+            engine::LogLevel::Error);
     }
     ~QuietEngineLog() {
         engine::Log::removeSink(sink_);

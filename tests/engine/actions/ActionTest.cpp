@@ -288,6 +288,39 @@ TEST(ActionManagement, ActionsOfATargetStepInTheOrderTheyWereRun) {
     EXPECT_EQ(order, (std::vector<std::string>{"second.a", "second.b", "first.a"}));
 }
 
+
+TEST(ActionManagement, ATargetWhoseActionsAllStoppedStepsLastWithItsNextOne) {
+    // Stopped before a frame, between frames, or by a call-back of the frame:
+    // the next action puts the target after those that kept theirs.
+    enum class StopAt { BeforeAnyFrame, BetweenFrames, InACallBack };
+    for (StopAt when : {StopAt::BeforeAnyFrame, StopAt::BetweenFrames, StopAt::InACallBack}) {
+        HeadlessHarness harness;
+        Scene* scene = test_support::runEmptyScene();
+        std::vector<std::string> order;
+        Node* first = Node::create();
+        Node* second = Node::create();
+        scene->addChild(first);
+        scene->addChild(second);
+        auto note = [&](const char* what) {
+            return CallFunc::create([&order, what] { order.push_back(what); });
+        };
+        first->runAction(DelayTime::create(10));
+        second->runAction(DelayTime::create(10));
+        if (when == StopAt::BetweenFrames) harness.runFrames(1);
+        if (when == StopAt::InACallBack) {
+            second->runAction(CallFunc::create([first] { first->stopAllActions(); }));
+            harness.runFrames(1);
+        } else {
+            first->stopAllActions();
+        }
+        first->runAction(note("first"));
+        second->runAction(note("second"));
+        harness.runFrames(1);
+        EXPECT_EQ(order, (std::vector<std::string>{"second", "first"})) << static_cast<int>(when);
+        EXPECT_EQ(first->getNumberOfRunningActions(), 0u);
+        EXPECT_EQ(second->getNumberOfRunningActions(), 1u);  // its delay
+    }
+}
 TEST(ActionManagement, AnActionOnANodeOutsideTheRunningSceneWaitsUntilItEnters) {
     HeadlessHarness harness;
     Scene* scene = test_support::runEmptyScene();

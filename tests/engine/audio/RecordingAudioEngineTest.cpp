@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,25 @@ TEST_F(RecordingAudioEngineTest, EffectsGetIdsAndStopOneByOneOrAll) {
     audio_.stopAllEffects();
     EXPECT_TRUE(audio_.activeEffects().empty());
     EXPECT_EQ(audio_.effectsPlayed().size(), 2u);
+}
+
+TEST_F(RecordingAudioEngineTest, ARecordWritesEachNumberAsPrintfsGFormatDoes) {
+    // Whole numbers take a short way; every case must read as "%g" writes it.
+    struct Case {
+        float pitch, pan, gain;
+    };
+    const Case cases[] = {{1, 0, 1},         {2, -0.f, 0},     {4, -1, 0.5f},
+                          {0.25f, 1, 0.05f}, {3, 0.125f, 1e-7f}, {1.0000001f, -0.75f, 0.999f}};
+    for (const Case& c : cases) {
+        audio_.clearCalls();
+        const int id = audio_.playEffect("music/sound_combo.mp3", false, c.pitch, c.pan, c.gain);
+        char expected[200];
+        std::snprintf(expected, sizeof expected,
+                      "playEffect music/sound_combo.mp3 once pitch=%g pan=%g gain=%g -> %d",
+                      c.pitch, c.pan, c.gain, id);
+        ASSERT_EQ(audio_.calls().size(), 1u);
+        EXPECT_EQ(audio_.calls()[0], expected);
+    }
 }
 
 TEST_F(RecordingAudioEngineTest, MissingFilesPlayNothingAndLogOncePerFile) {

@@ -631,6 +631,29 @@ TEST(FastForwardSkip, APureActionThatEndsInsideASkipLeavesItsEndValues) {
     EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
 }
 
+TEST(FastForwardSkip, ALoneMoveOfAnyLengthIsSkippedPastItsEndInOneGo) {
+    // Short and long moves, the last beyond the length up to which its quiet
+    // steps are known without walking them.
+    for (float seconds : {0.1f, 0.6f, 1.7f, 30.f, 99.f, 150.f}) {
+        HeadlessHarness harness;
+        Node* n = Node::create();
+        test_support::runEmptyScene()->addChild(n);
+        n->runAction(MoveTo::create(seconds, {600, -40}));
+        harness.runFrames(1);
+        harness.setFastForward(true);
+        // What is known quiet reaches a minute ahead at most: a longer move
+        // takes a tick a minute.
+        const double until = director().getClock().seconds() + seconds + 1;
+        while (director().getClock().seconds() < until)
+            if (director().skipQuietFrames(HeadlessHarness::kFrame, 1 << 20, until) == 0)
+                harness.runFrames(1);
+        EXPECT_LE(director().getTickedFrames(), 2u + static_cast<uint64_t>(seconds / 60))
+            << seconds;
+        EXPECT_EQ(n->getPosition(), Vec2(600, -40)) << seconds;
+        EXPECT_EQ(n->getNumberOfRunningActions(), 0u) << seconds;
+    }
+}
+
 TEST(FastForwardParticles, AnEmitterSimulatesNothingAndHoldsNoFrame) {
     HeadlessHarness harness;
     Scene* scene = test_support::runEmptyScene();

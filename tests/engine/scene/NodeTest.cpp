@@ -396,6 +396,40 @@ TEST(NodeAppearance, AChildMovedToAnotherParentTakesThatParentsOpacityAndColour)
     EXPECT_EQ(child->getDisplayedColor(), Color3B::white());
 }
 
+TEST(NodeAppearance, EveryDepthOfAMovedOrRefadedSubtreeShowsItsNewOpacityAndColour) {
+    HeadlessHarness harness;
+    // faded → top → middle → leaf; a second, clear parent to move top to.
+    Node* faded = Node::create();
+    Node* clear = Node::create();
+    Node* top = Node::create();
+    Node* middle = Node::create();
+    Node* leaf = Node::create();
+    faded->addChild(top);
+    top->addChild(middle);
+    middle->addChild(leaf);
+    middle->setOpacity(128);
+    middle->setColor({128, 255, 255});
+    faded->setOpacity(0);
+    faded->setColor({255, 0, 255});
+    EXPECT_EQ(leaf->getDisplayedOpacity(), 0);
+    EXPECT_EQ(leaf->getDisplayedColor(), Color3B(128, 0, 255));
+    // Under a parent at 0 a middle node's own change shows nowhere below it...
+    middle->setOpacity(200);
+    EXPECT_EQ(leaf->getDisplayedOpacity(), 0);
+    // ...until the parent shows again, at every depth.
+    faded->setOpacity(255);
+    EXPECT_EQ(leaf->getDisplayedOpacity(), 200);
+
+    faded->setOpacity(51);
+    top->retain();
+    top->removeFromParent();
+    clear->addChild(top);
+    top->release();
+    EXPECT_EQ(middle->getDisplayedOpacity(), 200);
+    EXPECT_EQ(leaf->getDisplayedOpacity(), 200);
+    EXPECT_EQ(leaf->getDisplayedColor(), Color3B(128, 255, 255));
+}
+
 TEST(NodeAppearance, VisibilityOfTheTree) {
     HeadlessHarness harness;
     Node* root = Node::create();

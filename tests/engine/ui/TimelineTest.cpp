@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -412,6 +413,32 @@ TEST(TimelineNodesFoundAheadTest, FirstStartTakesTheNodesFoundBeforeIt) {
         EXPECT_EQ(found->getPosition(), keeps ? Vec2(5, 6) : Vec2(0, 0)) << keeps;
         root->stopAllActions();
         found->setName("a");
+    }
+}
+
+TEST(TimelineOpacityTest, AnOpacityKeyRoundsAsLroundAndClampsToAByte) {
+    // Halves, values a hair either side of them, the ends of the byte and
+    // beyond: each shows as the clamped lround of the key.
+    const float values[] = {0.f,     -0.f,    0.49999997f, 0.5f,   1.5f,   2.5f,   127.49999f,
+                            127.5f,  254.49998f, 254.5f, 255.f,  255.4f, 255.5f, 300.f,
+                            -0.4f,   -0.5f,   -3.f,        1e-30f, 77.25f};
+    for (float v : values) {
+        HeadlessHarness harness;
+        Scene* scene = test_support::runEmptyScene();
+        Node* root = Node::create();
+        scene->addChild(root);
+        TimelineData data;
+        data.duration = 10;
+        TimelineTrack track;
+        track.property = TimelineProperty::Opacity;
+        track.keys.push_back(TimelineKey{0, {v, 0, 0}, "", {}});
+        data.tracks.push_back(track);
+        RefPtr<Timeline> timeline = Timeline::create(data);
+        timeline->gotoFrameAndPlay(0, false);
+        root->runAction(timeline.get());
+        const long expected = std::clamp(std::lround(v), 0L, 255L);
+        EXPECT_EQ(root->getOpacity(), expected) << v;
+        root->stopAllActions();
     }
 }
 

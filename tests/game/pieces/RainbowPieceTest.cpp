@@ -1,5 +1,6 @@
 #include "game/pieces/FiveCandySprite.h"
 
+#include "engine/scene/DrawCopy.h"
 #include "game/app/GameState.h"
 #include "game/board/Board.h"
 #include "game/board/CandyList.h"
@@ -17,6 +18,12 @@
 #include <vector>
 
 namespace {
+
+// What a node on a layer shows: a drawn copy shows its source.
+const engine::Node* shownAs(const engine::Node* node) {
+    const auto* copy = dynamic_cast<const engine::DrawCopy*>(node);
+    return copy ? copy->getSource() : node;
+}
 
 using game_test::PlayFixture;
 
@@ -50,7 +57,7 @@ protected:
     int effectsShown(int kind) const {
         int n = 0;
         for (engine::Node* node : board()->flyLayer->getChildren())
-            if (auto* effect = dynamic_cast<EffectNode*>(node)) n += effect->kind == kind;
+            if (auto* effect = dynamic_cast<const EffectNode*>(shownAs(node))) n += effect->kind == kind;
         return n;
     }
     bool anyLinePiece() const {

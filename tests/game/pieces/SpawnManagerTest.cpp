@@ -386,7 +386,7 @@ TEST_F(PiecesTest, PreloadFillsEveryPoolToItsSize) {
     SpawnManager* spawner = SpawnManager::getInstance();
     spawner->preloadResources();
     const std::vector<std::pair<int, int>> sizes = {
-        {1, 300}, {37, 30}, {2, 30},  {3, 30}, {4, 20}, {43, 50}, {44, 50}, {45, 50},
+        {1, 300}, {37, 30}, {2, 30},  {3, 30}, {4, 20}, {43, 50}, {44, 50}, {45, 8},
         {46, 50}, {47, 50}, {19, 15}, {5, 0},  {20, 0}, {48, 0},  {51, 0},
     };
     for (auto [kind, count] : sizes) EXPECT_EQ(spawner->effectPoolCount(kind), count) << kind;
