@@ -88,7 +88,7 @@ engine::Timeline* timelineOf(engine::Node* node, const char* file) {
 }
 
 std::string clockText(long seconds) {
-    char text[16];
+    char text[64];  // room for any long, though a day's countdown needs 8
     std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60,
                   seconds % 60);
     return text;

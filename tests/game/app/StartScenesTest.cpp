@@ -116,7 +116,9 @@ TEST_P(LoadingAdTest, AsksForAnInterstitialOnlyAboveLevelThirty) {
     LoadingScene::requestInterstitial = GGBridge::delayShowInterstitialAd;
     ASSERT_TRUE(launched);
     EXPECT_EQ(asked, c.asks ? 1 : 0);
-    if (c.asks) EXPECT_EQ(delay, 0);
+    if (c.asks) {
+        EXPECT_EQ(delay, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(StartScenes, LoadingAdTest,

@@ -165,7 +165,9 @@ TEST(LevelSelectSceneTest, ScrollingFarUpAndBackRenumbersTheSameFourSegments) {
             ++shown;
         }
         // The first screen is the start picture alone.
-        if (bottom + 800 > map->getOffsetForLevel(1)) EXPECT_GT(shown, 0) << where;
+        if (bottom + 800 > map->getOffsetForLevel(1)) {
+            EXPECT_GT(shown, 0) << where;
+        }
         for (const auto& segment : map->segments) EXPECT_GE(segment->firstLevel, 1) << where;
     };
     // Up in steps, as a long drag would, then down again.
@@ -409,7 +411,7 @@ TEST(LevelSelectSceneTest, TheDailyButtonCountsDownToMidnightThenShowsClaim) {
     ASSERT_NE(map, nullptr);
     stage.stage->harness.runFrames(1);
     const long left = localMidnight(-1) - static_cast<long>(time(nullptr));
-    char want[2][16];
+    char want[2][64];
     for (int k = 0; k < 2; ++k)
         std::snprintf(want[k], sizeof want[k], "%02ld:%02ld:%02ld", (left - k) / 3600,
                       (left - k) / 60 % 60, (left - k) % 60);
