@@ -403,6 +403,8 @@ public:
     void startBonusTime();
     // Finale steps planned and not yet run; the result waits for them.
     int bonusStepsLeft = 0;
+    // The moves shown when the level was won, before the finale spent them.
+    int movesAtWin = 0;
     // Idle hints and the shuffle (BoardHints.cpp). canBeShowHint finds the
     // first legal move in row-major order and remembers it as the hint.
     bool canBeShowHint();

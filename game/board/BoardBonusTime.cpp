@@ -42,6 +42,7 @@ void Board::startBonusTime() {
     int left = getAliveCandies([](int id) { return isPlainId(id); }, plain);
     TargetBar* bar = TargetBar::getInstance();
     const int m = bar ? bar->moves : 0;
+    movesAtWin = m;
     const int n = std::min(m, left);
 
     // A step runs when the piece is still where it was planned; a piece that

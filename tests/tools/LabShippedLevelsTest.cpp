@@ -15,9 +15,10 @@
 
 namespace {
 
-// Few plays keep the test short under the sanitizers; with the hardest level
-// near a third of plays won, twelve plays all lost would be a real change.
-constexpr const char* kPlays = "12";
+// Few plays keep the test short under the sanitizers; with the hardest levels
+// near a quarter of plays won, twenty plays all lost (under 1 % by chance)
+// would be a real change.
+constexpr const char* kPlays = "20";
 constexpr const char* kJobs = "2";
 
 std::string shippedCatalogue() {
