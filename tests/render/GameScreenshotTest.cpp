@@ -329,6 +329,17 @@ TEST_F(FinaleScreenshotTest, AWinWithMovesToSpareEndsInTheBonusTimeFinale) {
         harness_.touchMoved(swap.to);
         harness_.touchEnded(swap.to);
         harness_.runFrames(1);
+        if (move == 0) {
+            // Halfway through the belt's ride a light runs over its marks.
+            ASSERT_TRUE(runUntil([board] { return board->phase == kPhaseMechanics; }, 30));
+            harness_.runFrames(4);
+            frame("belt-ride");
+            int lights = 0;
+            for (const Node* node : board->markLayer->getChildren())
+                if (auto* sprite = dynamic_cast<const Sprite*>(node))
+                    lights += sprite->getPictureName() == "images/plist/tex_map/map_road_light.png";
+            EXPECT_EQ(lights, 16);  // one on each cell of the ring
+        }
         ASSERT_TRUE(runUntil(
             [board] {
                 return board->waitingForMove || board->bonusStarted ||
