@@ -132,8 +132,10 @@ TEST(LabBotTest, TheReportIsTheSameWhateverTheNumberOfWorkers) {
         EXPECT_GE(level["winRate95"][1].GetDouble(), rate);
         EXPECT_GT(level["meanScore"].GetDouble(), 0);
     }
-    // Twelve reds in fifteen moves on an open board: a greedy bot gets there.
+    // Twelve reds in fifteen moves on an open board: a greedy bot gets there,
+    // with moves to spare, counted before the finale spends them.
     EXPECT_GT(doc["levels"][0]["wins"].GetInt(), 0);
+    EXPECT_GE(doc["levels"][0]["movesLeftOnWins"].GetDouble(), 1);
     // Forty blues in six moves: out of reach.
     EXPECT_EQ(doc["levels"][1]["wins"].GetInt(), 0);
 
