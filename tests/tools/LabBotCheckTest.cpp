@@ -347,8 +347,7 @@ TEST(LabCheckTest, EveryMalformedLevelIsOneLine) {
     entries.push_back(entry("? ?:j1 ? ?\n? ? ? ?\n? ? ? ?\n", Jelly1, 1));
     // A ghost below its top row, a ring and a straight belt are fine.
     entries.push_back(entry("? ? ? ?\n? gh ? ?\n? ? ? ?\n", Ghost, 1));
-    entries.push_back(
-        entry("?:k1 ?:k2 ? ?\n?:k4 ?:k3 ? ?\n?:k12 ?:k12 ?:k12 ?\n", NormalRed, 5));
+    entries.push_back(entry("?:k1 ?:k2 ? ?\n?:k4 ?:k3 ? ?\n?:k12 ?:k12 ?:k12 ?\n", NormalRed, 5));
     // Multi-layer blockers count for goals of their own identifier, and their
     // last layer for the one-layer goal.
     entries.push_back(entry("? ?:j2 ? ?\n? ? ? ?\n? ? ? ?\n", Jelly2, 1));
