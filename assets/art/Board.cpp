@@ -231,6 +231,24 @@ void drawBeltCorner(Canvas& c) {
     cairo_stroke(cr);
 }
 
+// The light that runs over a belt mark while the belt carries its pieces: a
+// soft white glow with a chevron, drawn pointing right.
+void drawBeltLight(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const double s = c.width();
+    cairo_pattern_t* glow = cairo_pattern_create_radial(s / 2, s / 2, 0, s / 2, s / 2, s / 2);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 0.85);
+    cairo_pattern_add_color_stop_rgba(glow, 0.55, 0.85, 0.92, 1, 0.35);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 0.85, 0.92, 1, 0);
+    cairo_set_source(cr, glow);
+    cairo_paint(cr);
+    cairo_pattern_destroy(glow);
+    beltChevron(cr, s * 0.52, s * 0.5, 0, s * 0.16);
+    baker::setSource(cr, Rgba::hex(0xffffff, 0.95));
+    beltStyle(cr, s * 0.08);
+    cairo_stroke(cr);
+}
+
 }  // namespace
 
 void addBoard(baker::ArtBook& book) {
@@ -273,6 +291,7 @@ void addBoard(baker::ArtBook& book) {
     book.add(kMap + "map_bar_d0.png", 18, 128, [](Canvas& c) { drawWall(c, false); });
     book.add(kMap + "map_road_bar.png", 64, 64, drawBeltStraight, false);
     book.add(kMap + "map_road_angle.png", 64, 64, drawBeltCorner, false);
+    book.add(kMap + "map_road_light.png", 64, 64, drawBeltLight, false);
 }
 
 }  // namespace art

@@ -316,6 +316,7 @@ void Board::decorateCell(Cell* cell) {
         road->setFlippedX(mark.mirrored);
         scaleToCell(road, cellSize);
         markLayer->addChild(road);
+        beltMarks[gridIndex(r, c)] = road;
     }
 
     const WallSides sides = wallSidesOf(cell->walls);

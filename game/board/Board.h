@@ -373,17 +373,38 @@ public:
     // new chocolate raises. Returns the number of goal slots.
     Cell* getFrozenMakableCell();
     int increaseFrozenCount();
-    // The per-move mechanics.
-    void processWithConveyor() {}
-    void processWithGhost() {}
+    // ---- belts (BoardConveyors.cpp) ----
+    // Each belt holds its cells from head to tail in the order of flow; built
+    // once at set-up, never changed.
+    std::vector<std::vector<Cell*>> conveyors;
+    // The belt mark drawn on each belt cell (mark layer), or null.
+    engine::Node* beltMarks[kGridCells] = {};
+    // The conveyor code of a cell; 0 for a missing cell or a hole.
+    static int getCellCType(const Cell* cell);
+    // Links the belt cells into belts (set-up, after the initial fill).
+    void composeConveyorList();
+    // Every belt that no lock or oil holds carries its pieces one cell on.
+    void processWithConveyor();
+    // ---- ghosts (BoardGhosts.cpp) ----
+    // Once per move on a settled board: a ghost on its column's top row loses
+    // the level; otherwise every free ghost trades places with the piece above.
+    void processWithGhost();
+    // The ghost pulses and vanishes; then the level has ended, lost.
+    void showFailedAnimByGhost(CandySprite* ghost);
     // Every scoop holding a full charge shoots (BoardScoops.cpp).
     void processWithScoop();
     // A time bomb ran out: it pulses and blows up; then the level has ended
     // and the board waits again, so the end test finds the play lost
     // (BoardTimeBombs.cpp).
     void showFailedAnimByTimeBomb(CandySprite* bomb);
-    // Bonus time and idle hints.
-    void startBonusTime() {}
+    // The finale of a level won with moves left (BoardBonusTime.cpp): the
+    // special pieces go off, then each move left turns a plain candy into a
+    // line piece that goes off; every step uses a move and adds a bonus.
+    void startBonusTime();
+    // Finale steps planned and not yet run; the result waits for them.
+    int bonusStepsLeft = 0;
+    // The moves shown when the level was won, before the finale spent them.
+    int movesAtWin = 0;
     // Idle hints and the shuffle (BoardHints.cpp). canBeShowHint finds the
     // first legal move in row-major order and remembers it as the hint.
     bool canBeShowHint();
@@ -406,7 +427,6 @@ public:
     // Stops the wiggle and puts the hint pieces back upright on their cells;
     // `forget` drops them too.
     void clearHints(bool forget);
-    void composeConveyorList() {}
     // The pre-level bonus boosters chosen for this level become special
     // pieces on random plain candies; what finds no candy is given back
     // (BoardBoosters.cpp).

@@ -7,11 +7,13 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/scene/Director.h"
 #include "engine/sprites/ClippingNode.h"
+#include "engine/ui/Button.h"
 #include "game/app/GameState.h"
 #include "game/app/SoundManager.h"
 #include "game/board/CandyList.h"
 #include "game/board/CandySource.h"
 #include "game/board/Cell.h"
+#include "game/hud/BoosterBar.h"
 #include "game/hud/EffectNode.h"
 #include "game/hud/TargetBar.h"
 #include "game/level/Level.h"
@@ -200,6 +202,8 @@ void Board::readFrameStepInputs(StepInputs& inputs) const {
     *w++ = bar ? static_cast<uint32_t>(bar->moves) : 0;
     *w++ = candyLayer ? candyLayer->getChildrenCount() : 0;
     *w++ = level ? level->ended : 0;
+    // (belts, ghosts, finale) The ending waits for the finale's planned steps.
+    *w++ = static_cast<uint32_t>(bonusStepsLeft);
     const int goals = level ? std::min(level->targetCount, Level::kMaxTargets) : 0;
     for (int i = 0; i < goals; ++i) *w++ = static_cast<uint32_t>(level->remainingTargets[i].count);
     *w++ = static_cast<uint64_t>(pendingLists.count());
@@ -536,10 +540,16 @@ void Board::playEnding() {
         GameState::_isBonusTime = true;
         showPraise(kBonusTimeWord);
         level->colorMask = Level::kAllColors;
-        if (boosterBar) setBoosterBarEnabled(false);
+        if (boosterBar) {
+            setBoosterBarEnabled(false);
+            if (boosterBar->pauseButton) boosterBar->pauseButton->setEnabled(false);
+        }
         startBonusTime();
         return;
     }
+    // The finale's steps wait on their own clocks: until the last has run the
+    // board may look settled without being done.
+    if (bonusStepsLeft > 0) return;
     if (getWholeCandyState() == 0 && pendingLists.empty()) showResultStep();
 }
 

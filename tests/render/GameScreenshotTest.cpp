@@ -403,5 +403,91 @@ TEST_F(TimeBombScreenshotTest, ALevelLostToATimeBombShowsTheLoseDialog) {
     keep(lost, "lose-time-bomb-failed");
 }
 
+// Level 1 is a small board with a belt ring round the middle and a ghost
+// below it; six red pieces win it with moves to spare for the finale.
+std::string finaleCatalogue() {
+    BoardCodes codes;
+    TextBoard::parse(
+        "? ? ? ? ? ? ?\n"
+        "? ?:k1 ?:k12 ?:k12 ?:k12 ?:k2 ?\n"
+        "? ?:k10 ? ? ? ?:k11 ?\n"
+        "? ?:k10 ? ? ? ?:k11 ?\n"
+        "? ?:k10 ? ? ? ?:k11 ?\n"
+        "? ?:k4 ?:k9 ?:k9 ?:k9 ?:k3 ?\n"
+        "? ? ? gh ? ? ?\n",
+        codes);
+    TextBoardOptions options;
+    options.moveCount = 18;
+    options.colorMask = 15;
+    options.targets[0] = {1, 6};
+    return TextBoard::catalogueJson({TextBoard::levelJson(codes, options)});
+}
+
+class FinaleScreenshotTest : public GameScreenshotTest {
+protected:
+    std::string catalogue() const override { return finaleCatalogue(); }
+};
+
+TEST_F(FinaleScreenshotTest, AWinWithMovesToSpareEndsInTheBonusTimeFinale) {
+    std::srand(kSeed);
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    ASSERT_TRUE(runUntil(preLevelDialogStill, 5));
+    harness_.tap(centreOf(OpenLevelDialog::_instance->playButton));
+    ASSERT_TRUE(runUntil(gameWaitsForAMove, 8));
+    GamePlayScene* game = GamePlayScene::getInstance();
+    Board* board = game->board;
+    ASSERT_EQ(board->conveyors.size(), 1u);
+    for (int move = 0; move < 18 && !board->bonusStarted; ++move) {
+        game_test::ScriptedSwap swap;
+        ASSERT_TRUE(game_test::chooseSwap(*board, 1, swap));
+        harness_.touchBegan(swap.from);
+        harness_.touchMoved(swap.to);
+        harness_.touchEnded(swap.to);
+        harness_.runFrames(1);
+        if (move == 0) {
+            // Halfway through the belt's ride a light runs over its marks.
+            ASSERT_TRUE(runUntil([board] { return board->phase == kPhaseMechanics; }, 30));
+            harness_.runFrames(4);
+            frame("belt-ride");
+            int lights = 0;
+            for (const Node* node : board->markLayer->getChildren())
+                if (auto* sprite = dynamic_cast<const Sprite*>(node))
+                    lights += sprite->getPictureName() == "images/plist/tex_map/map_road_light.png";
+            EXPECT_EQ(lights, 16);  // one on each cell of the ring
+        }
+        ASSERT_TRUE(runUntil(
+            [board] {
+                return board->waitingForMove || board->bonusStarted ||
+                       board->result != PlayResult::None;
+            },
+            60));
+    }
+    ASSERT_TRUE(board->bonusStarted);
+    const int spare = game->targetBar->moves;
+    ASSERT_GE(spare, 4);
+    EXPECT_FALSE(game->pauseButton->isEnabled());
+    // 1.4 s in: the first candies have become line pieces and the moves count down.
+    harness_.runFrames(84);
+    const Image finale = frame("bonus-time");
+    EXPECT_LT(game->targetBar->moves, spare);
+    int lines = 0;
+    for (const CandySprite* piece : board->pieceGrid)
+        if (piece && isLineId(piece->type)) ++lines;
+    EXPECT_GE(lines, 1);
+    EXPECT_EQ(board->result, PlayResult::None);
+    keep(finale, "bonus-time-failed");
+    GameWinDialog* win = nullptr;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            for (Node* child : game->getChildren())
+                if ((win = dynamic_cast<GameWinDialog*>(child))) return true;
+            return false;
+        },
+        30));
+    EXPECT_EQ(board->result, PlayResult::Won);
+    EXPECT_EQ(game->targetBar->moves, 0);
+}
+
 }  // namespace
 }  // namespace engine

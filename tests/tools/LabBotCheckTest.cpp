@@ -132,8 +132,10 @@ TEST(LabBotTest, TheReportIsTheSameWhateverTheNumberOfWorkers) {
         EXPECT_GE(level["winRate95"][1].GetDouble(), rate);
         EXPECT_GT(level["meanScore"].GetDouble(), 0);
     }
-    // Twelve reds in fifteen moves on an open board: a greedy bot gets there.
+    // Twelve reds in fifteen moves on an open board: a greedy bot gets there,
+    // with moves to spare, counted before the finale spends them.
     EXPECT_GT(doc["levels"][0]["wins"].GetInt(), 0);
+    EXPECT_GE(doc["levels"][0]["movesLeftOnWins"].GetDouble(), 1);
     // Forty blues in six moves: out of reach.
     EXPECT_EQ(doc["levels"][1]["wins"].GetInt(), 0);
 
@@ -316,6 +318,13 @@ TEST(LabCheckTest, EveryMalformedLevelIsOneLine) {
          "the cake quarter 150 at row 1, column 2 is a half-eaten picture"},
         {entry("? mp ? ?\n? ? ? ?\n? ? ? ?\n", NormalRed, 5),
          "the magic pot at row 0, column 1 holds no fly"},
+        // Belts and ghosts that cannot work as placed.
+        {entry("? ? ? ?\n? ?:k13 ? ?\n? ? ? ?\n", NormalRed, 5),
+         "the conveyor code 13 at row 1, column 1 is outside 1-12"},
+        {entry("? gh ? ?\n? ? ? ?\n? ? ? ?\n", NormalRed, 5),
+         "the ghost at row 0, column 1 starts on the top row of its column"},
+        {entry("? # ? ?\n? gh ? ?\n? ? ? ?\n", NormalRed, 5),
+         "the ghost at row 1, column 1 starts on the top row of its column"},
         // More collectibles asked for than the level places: none come back.
         {entry("?:j1b11 ?:j1 ? ?\n? ? ? ?\n? ? ? ?\n", TargetBear, 2),
          "asks for 2 but the board holds only 1"},
@@ -336,6 +345,9 @@ TEST(LabCheckTest, EveryMalformedLevelIsOneLine) {
     // Reachable: placed pieces stand in for shapes the board lacks, and the
     // pieces a goal names may be placed rather than made.
     entries.push_back(entry("? ?:j1 ? ?\n? ? ? ?\n? ? ? ?\n", Jelly1, 1));
+    // A ghost below its top row, a ring and a straight belt are fine.
+    entries.push_back(entry("? ? ? ?\n? gh ? ?\n? ? ? ?\n", Ghost, 1));
+    entries.push_back(entry("?:k1 ?:k2 ? ?\n?:k4 ?:k3 ? ?\n?:k12 ?:k12 ?:k12 ?\n", NormalRed, 5));
     // Multi-layer blockers count for goals of their own identifier, and their
     // last layer for the one-layer goal.
     entries.push_back(entry("? ?:j2 ? ?\n? ? ? ?\n? ? ? ?\n", Jelly2, 1));

@@ -21,10 +21,10 @@
 
 namespace {
 
-// 60 levels × 19 plays, 17 of them on the fast clock (a thousand in all)
+// 80 levels × 19 plays, 17 of them on the fast clock (1,360 in all)
 // and 2 on the window's clock, each played twice: once as the reference
 // (every frame, every frame step in full).
-constexpr int kLevels = 60;
+constexpr int kLevels = 80;
 constexpr int kPlaysPerLevel = 19;
 constexpr int kWindowPlays = 2;
 constexpr unsigned kRunSeed = 1;

@@ -1,30 +1,39 @@
-// The shipped catalogue through the lab: every level passes `check`, and the
-// bot wins each level at least once in a few plays. A level the bot never
-// wins is out of reach for most players too (docs/levels.md has the measured
-// win rates; this only catches a level that a change has made unwinnable).
+// The shipped catalogue through the lab: every level passes `check`, the bot
+// wins each level at least once in a few plays, and levels 61-80 are what their
+// source makes. A level the bot never wins is out of reach for most players too
+// (docs/levels.md has the measured win rates; this only catches a level that a
+// change has made unwinnable).
 #include "tools/lab/BotCommand.h"
 #include "tools/lab/CheckCommand.h"
+#include "tools/lab/LevelCommand.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Few plays keep the test short under the sanitizers; with the hardest level
-// near a third of plays won, twelve plays all lost would be a real change.
-constexpr const char* kPlays = "12";
+// Few plays keep the test short under the sanitizers; with the hardest levels
+// near a quarter of plays won, twenty plays all lost (under 1 % by chance)
+// would be a real change.
+constexpr const char* kPlays = "20";
 constexpr const char* kJobs = "2";
 
-std::string shippedCatalogue() {
+std::filesystem::path sourceRoot() {
     // tests/tools/ → the source tree's root.
-    const std::filesystem::path root =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
-    return (root / "assets" / "files" / "level" / "levels.json").string();
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+}
+
+std::string shippedCatalogue() {
+    return (sourceRoot() / "assets" / "files" / "level" / "levels.json").string();
 }
 
 TEST(LabShippedLevelsTest, EveryLevelPassesTheCheck) {
@@ -50,6 +59,42 @@ TEST(LabShippedLevelsTest, TheBotWinsEveryLevelAtLeastOnce) {
         EXPECT_GT(level["wins"].GetInt(), 0)
             << "the bot lost all " << kPlays << " plays of level " << level["level"].GetInt();
     }
+}
+
+// Levels 61-80 are written from their source: the shipped entries are what
+// `level` makes of it on top of levels 1-60.
+TEST(LabShippedLevelsTest, LevelsSixtyOneToEightyAreWhatTheirSourceMakes) {
+    std::ifstream in(shippedCatalogue());
+    const std::string shippedText((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+    rapidjson::Document shipped;
+    shipped.Parse(shippedText.c_str());
+    ASSERT_FALSE(shipped.HasParseError());
+    ASSERT_GE(shipped["levels"].Size(), 80u);
+
+    rapidjson::Document first;
+    first.CopyFrom(shipped, first.GetAllocator());
+    auto& levels = first["levels"];
+    while (levels.Size() > 60) levels.PopBack();
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    first.Accept(writer);
+    char pattern[] = "/tmp/sweetfall-shipped-XXXXXX";
+    const char* folder = mkdtemp(pattern);
+    ASSERT_NE(folder, nullptr);
+    const std::string onto = std::string(folder) + "/levels-1-60.json";
+    std::ofstream(onto) << buffer.GetString();
+
+    std::ostringstream out, err;
+    const std::string source = (sourceRoot() / "assets" / "levels" / "levels-61-80.txt").string();
+    EXPECT_EQ(levelCommand({"--source", source, "--onto", onto}, out, err), 0) << err.str();
+    std::filesystem::remove_all(folder);
+    rapidjson::Document made;
+    made.Parse(out.str().c_str());
+    ASSERT_FALSE(made.HasParseError()) << err.str();
+    ASSERT_EQ(made["levels"].Size(), 80u);
+    for (rapidjson::SizeType i = 60; i < 80; ++i)
+        EXPECT_TRUE(made["levels"][i] == shipped["levels"][i]) << "level " << i + 1;
 }
 
 }  // namespace

@@ -290,7 +290,8 @@ PlayOutcome playOnce(const BotOptions& o, int levelNumber, int index) {
     }
     outcome.won = play.won;
     outcome.moves = play.moves;
-    outcome.movesLeft = play.final.movesLeft;
+    // On a win, the moves that were left over before the finale spent them.
+    outcome.movesLeft = play.won ? play.movesAtWin : play.final.movesLeft;
     outcome.score = play.final.score;
     outcome.stars = play.final.stars;
     outcome.boostersUsed = play.boostersUsed;
@@ -628,6 +629,7 @@ BotPlay playBot(Level& level, unsigned seed, LabClock clock,
     }
     play.final = session.capture();
     play.won = board.result == PlayResult::Won;
+    play.movesAtWin = board.movesAtWin;
     return play;
 }
 

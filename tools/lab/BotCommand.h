@@ -37,6 +37,7 @@ struct BotPlay {
     bool won = false;
     int moves = 0;  // swaps dragged
     int boostersUsed = 0;
+    int movesAtWin = 0;  // on a win, the moves left before the bonus-time finale
     LabState final;
     std::string error;  // one line when the board did not settle or set up
 };

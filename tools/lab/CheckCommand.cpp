@@ -7,6 +7,7 @@
 #include "game/pieces/CandyAndTargetID.h"
 #include "game/pieces/CandySprite.h"
 #include "tools/lab/LabSession.h"
+#include "tools/lab/MechanicsChecks.h"
 
 #include <algorithm>
 #include <memory>
@@ -495,6 +496,7 @@ std::vector<std::string> problemsOf(const LabCatalogue& catalogue, Level& level,
                            std::to_string(stars[1]) + ", " + std::to_string(stars[2]) +
                            " are not three positive scores in ascending order");
     for (const std::string& line : collectibleProblems(level, supply)) problems.push_back(line);
+    for (const std::string& line : mechanicsProblems(level)) problems.push_back(line);
     // The success test holds at once for a level without goals.
     if (level.targetCount == 0)
         problems.push_back("it has no goal, so it is won before the first move");

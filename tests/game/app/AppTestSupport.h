@@ -69,7 +69,8 @@ public:
     }
     // Runs frames until a dialog of that class is open and settled.
     template <typename T>
-    T* waitFor(float seconds = 5) {
+    // (A won level plays its bonus-time finale first: some seconds.)
+    T* waitFor(float seconds = 30) {
         T* found = nullptr;
         harness.runUntil([&] { return (found = static_cast<T*>(settled(dialog<T>()))) != nullptr; },
                          seconds);

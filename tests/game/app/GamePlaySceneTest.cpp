@@ -226,7 +226,7 @@ TEST(GamePlaySceneTest, DebugKeyZeroWinsAtTheNextEndTest) {
     Board* board = stage.game()->board;
     // The board's ending hands over to the scene's result step at once: the
     // frame that records the result opens the dialog too.
-    ASSERT_TRUE(stage.harness.runUntil([board] { return board->result != PlayResult::None; }, 5));
+    ASSERT_TRUE(stage.harness.runUntil([board] { return board->result != PlayResult::None; }, 30));
     EXPECT_NE(stage.dialog<GameWinDialog>(), nullptr);
     EXPECT_TRUE(GameState::_isPaused);
     GameWinDialog* win = stage.waitFor<GameWinDialog>();
@@ -308,7 +308,7 @@ TEST(GamePlaySceneTest, ContinueAfterTheLastLevelPlaysItAgain) {
     Board* board = stage.game()->board;
     // The board's ending hands over to the scene's result step at once: the
     // frame that records the result opens the dialog too.
-    ASSERT_TRUE(stage.harness.runUntil([board] { return board->result != PlayResult::None; }, 5));
+    ASSERT_TRUE(stage.harness.runUntil([board] { return board->result != PlayResult::None; }, 30));
     EXPECT_NE(stage.dialog<GameWinDialog>(), nullptr);
     EXPECT_TRUE(GameState::_isPaused);
     GameWinDialog* win = stage.waitFor<GameWinDialog>();

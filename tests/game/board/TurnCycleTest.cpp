@@ -204,7 +204,7 @@ TEST(TurnCycleTest, TheFiveMovesWarningComesOnceOnASettledBoard) {
         PlayFixture play("B Y G P\nR R G R\nY G B Y\n", withGoal(NormalRed, 3, 6));
         play.swap(1, 2, Right);
         ASSERT_TRUE(play.settle());
-        EXPECT_EQ(play.bar->moves, 5);
+        EXPECT_EQ(play.bar->moves, 0);  // the finale spent the five left
         EXPECT_EQ(play.board()->result, PlayResult::Won);
         EXPECT_FALSE(play.board()->lowMovesWarned);
     }
