@@ -430,7 +430,7 @@ protected:
 
 TEST_F(FinaleScreenshotTest, AWinWithMovesToSpareEndsInTheBonusTimeFinale) {
     std::srand(kSeed);
-    AppDelegate app;
+    AppDelegate app(AppOptions{1});  // straight to level 1's pre-level dialog
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     ASSERT_TRUE(runUntil(preLevelDialogStill, 5));
     harness_.tap(centreOf(OpenLevelDialog::_instance->playButton));
