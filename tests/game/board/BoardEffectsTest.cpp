@@ -1,5 +1,6 @@
 // Board effects: the layouts of the effect kinds that have one, and the three
 // board operations that place an effect, play it and give it back.
+#include "engine/sprites/ClippingNode.h"
 #include "game/hud/EffectNode.h"
 
 #include "engine/base/AutoreleasePool.h"
@@ -174,7 +175,7 @@ TEST_P(PlaceEffectTest, ShowsForItsTimeThenGoesBackToItsPool) {
     effect->setScale(0.5f);
     bool done = false;
     (board()->*c.show)(effect, {10, 20}, 0.5f, 2.0f, true, [&done] { done = true; });
-    EXPECT_EQ(effect->getParent(), c.below ? board()->effectLayer : board()->flyLayer);
+    EXPECT_EQ(effect->getParent(), static_cast<engine::Node*>(c.below ? board()->brightEffects : board()->topEffects));
     EXPECT_EQ(effect->getPosition(), engine::Vec2(10, 20));
     EXPECT_TRUE(effect->isVisible());
     EXPECT_FLOAT_EQ(effect->getScaleX(), c.ownScale ? 0.5f : 2.0f * board()->pieceScale);

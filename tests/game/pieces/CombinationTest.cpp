@@ -1,5 +1,6 @@
 // Two special pieces swapped together, and a booster aimed at a special
 // piece: the combinations, played through real drags and the frame step.
+#include "engine/sprites/ClippingNode.h"
 #include "game/pieces/Combinations.h"
 
 #include "game/board/Board.h"
@@ -59,7 +60,7 @@ protected:
     }
     int effectsShown(int kind) const {
         int n = 0;
-        for (engine::Node* node : board()->flyLayer->getChildren())
+        for (engine::Node* node : board()->topEffects->getChildren())
             if (auto* effect = dynamic_cast<EffectNode*>(node)) n += effect->kind == kind;
         return n;
     }

@@ -1,3 +1,4 @@
+#include "engine/sprites/ClippingNode.h"
 #include "game/pieces/FiveCandySprite.h"
 
 #include "game/app/GameState.h"
@@ -49,7 +50,7 @@ protected:
     // Effects of a kind now on the board's top layer.
     int effectsShown(int kind) const {
         int n = 0;
-        for (engine::Node* node : board()->flyLayer->getChildren())
+        for (engine::Node* node : board()->topEffects->getChildren())
             if (auto* effect = dynamic_cast<EffectNode*>(node)) n += effect->kind == kind;
         return n;
     }
