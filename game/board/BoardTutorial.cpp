@@ -94,6 +94,9 @@ void Board::setTutMask(bool on) {
     if (!maskLayer) return;
     const engine::Size window = engine::Director::getInstance().getVisibleSize();
     engine::LayerColor* dim = engine::LayerColor::create(kDimColor, window.width, window.height);
+    // Scaled about its centre, so it spreads from (half the window) over the
+    // board's whole neighbourhood.
+    dim->setIgnoreAnchorPointForPosition(false);
     dim->setAnchorPoint({0.5f, 0.5f});
     dim->setPosition(window.width / 2, window.height / 2);
     dim->setScale(kDimScale);

@@ -14,6 +14,7 @@
 #include "game/app/GameState.h"
 #include "game/app/ScriptedMoves.h"
 #include "game/board/Board.h"
+#include "game/board/Cell.h"
 #include "game/board/TextBoard.h"
 #include "game/hud/TargetBar.h"
 #include "game/level/LevelManager.h"
@@ -132,6 +133,10 @@ bool goldish(Color4B c) {
 bool bluish(Color4B c) {
     return c.b > c.r + 40 && c.b > c.g + 20;
 }
+// Under the tutorial mask's veil.
+bool dimmed(Color4B c) {
+    return c.r < 110 && c.g < 110 && c.b < 110;
+}
 bool notGold(Color4B c) {
     return !goldish(c);
 }
@@ -176,6 +181,39 @@ TEST_F(GameScreenshotTest, PreLevelDialogGameSceneAndWinDialog) {
     ASSERT_TRUE(runUntil(gameWaitsForAMove, 8));
     harness_.runFrames(2);
     GamePlayScene* game = GamePlayScene::getInstance();
+    Board* board = game->board;
+    // Level 1 teaches its first swap: the board is dimmed but for the cells
+    // of the lesson, and a hand shows the move. Sampled below and left of
+    // each centre: the hand hangs right and down from its fingertip, so only
+    // the cells under the pointed-at ones may lie beneath it.
+    ASSERT_TRUE(board->tutorialShown);
+    const Image lesson = frame("tutorial");
+    for (int r = 0; r < board->rows; ++r)
+        for (int c = 0; c < board->cols; ++c) {
+            const CandySprite* piece = board->pieceAt(r, c);
+            ASSERT_NE(piece, nullptr);
+            if (r > 0 && board->cellAt(r - 1, c)->tutorialPointer) continue;
+            const Vec2 point = board->convertToWorldSpace(board->cellCenter(r, c)) + Vec2(-8, -8);
+            if (board->cellAt(r, c)->tutorialShown)
+                EXPECT_TRUE(is(pieceFamily(colorOf(piece->type)), "the piece's colour",
+                               at(lesson, point)))
+                    << "shown piece " << piece->type << " at (" << r << ", " << c << ")";
+            else
+                EXPECT_TRUE(is(dimmed, "dimmed", at(lesson, point)))
+                    << "piece " << piece->type << " at (" << r << ", " << c << ")";
+        }
+    keep(lesson, "tutorial-failed");
+    // The player follows the hand; the mask comes down with that move.
+    game_test::ScriptedSwap lessonMove;
+    ASSERT_TRUE(game_test::chooseSwap(*board, 1, lessonMove));
+    EXPECT_TRUE(board->cellAt(lessonMove.at.row, lessonMove.at.col)->tutorialPointer);
+    harness_.touchBegan(lessonMove.from);
+    harness_.touchMoved(lessonMove.to);
+    harness_.touchEnded(lessonMove.to);
+    EXPECT_FALSE(board->tutorialShown);
+    harness_.runFrames(1);
+    ASSERT_TRUE(runUntil([board] { return board->waitingForMove; }, 60));
+    harness_.runFrames(2);
     const Image scene = frame("game");
     // The goal of level 1 is red pieces: its picture sits where the bar
     // sends collected pieces.
@@ -195,7 +233,6 @@ TEST_F(GameScreenshotTest, PreLevelDialogGameSceneAndWinDialog) {
     keep(scene, "game-failed");
 
     // The scripted player wins level 1 (red pieces are its goal).
-    Board* board = game->board;
     for (int move = 0; move < 60 && board->result == PlayResult::None; ++move) {
         game_test::ScriptedSwap swap;
         ASSERT_TRUE(game_test::chooseSwap(*board, 1, swap));

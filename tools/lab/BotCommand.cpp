@@ -555,6 +555,28 @@ unsigned playSeed(unsigned seed, int level, int index) {
 
 namespace {
 
+// The move a tutorial mask shows, as a player follows the hand: the swap
+// between the first two pointed-at cells, or two taps on the only one.
+// False when the board has no mask up.
+bool playTutorialMove(LabSession& session, Board& board) {
+    if (!board.tutorialShown) return false;
+    std::vector<const Cell*> pointers;
+    for (int r = 0; r < board.rows; ++r)
+        for (int c = 0; c < board.cols; ++c)
+            if (const Cell* cell = board.cellAt(r, c); cell && cell->tutorialPointer)
+                pointers.push_back(cell);
+    if (pointers.empty()) return false;
+    const Cell* first = pointers[0];
+    if (pointers.size() == 1) {
+        session.tap(first->row, first->col);
+        session.tap(first->row, first->col);
+        return true;
+    }
+    const Cell* second = pointers[1];
+    session.swap(first->row, first->col, second->row > first->row ? Down : Right);
+    return true;
+}
+
 // One booster the bot holds, where it clears most for the goals; false when
 // it holds none or none would clear anything a goal counts.
 bool spendBooster(LabSession& session, Board& board, const Level& level) {
@@ -586,6 +608,12 @@ BotPlay playBot(Level& level, unsigned seed, LabClock clock,
     Board& board = session.board();
     bool settled = session.settle();
     for (int tries = 0; settled && tries < kMaxTries && board.result == PlayResult::None; ++tries) {
+        if (playTutorialMove(session, board)) {
+            settled = session.settle();
+            ++play.moves;
+            if (settled && afterMove) afterMove(session, play.moves);
+            continue;
+        }
         BotMove pick;
         int headway = 0;
         const bool any = chooseBotMove(board, level, ties, pick, &headway);

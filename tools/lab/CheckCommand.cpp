@@ -524,6 +524,8 @@ std::vector<std::string> problemsOf(const LabCatalogue& catalogue, Level& level,
         else if (readyMadeMatch(session.board(), row, col))
             problems.push_back("its initial fill fails: a ready-made match at row " +
                                std::to_string(row) + ", column " + std::to_string(col));
+        else if (const std::string tutorial = session.board().tutorialProblem(); !tutorial.empty())
+            problems.push_back(tutorial);
         else if (!session.settle())
             problems.push_back(
                 "its board does not settle within 300 s of game time after the "
