@@ -6,6 +6,8 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/scene/Director.h"
+#include "engine/sprites/ParticleSystem.h"
 #include "engine/sprites/Sprite.h"
 #include "game/board/Board.h"
 #include "game/pieces/LayoutCache.h"
@@ -49,6 +51,7 @@ const KindCase kKinds[] = {
     {2, "effect/efx_glow.csb", "glow", 30},
     {3, "effect/efx_convert_candy.csb", "ring", 12},
     {4, "effect/efx_specialExplodeBack.csb", "glow", 45},
+    {5, "effect/particle_praise_glow.csb", "glow", 60},
     {7, "effect/efx_rotor_red_horizontal.csb", "beam_right", 28},
     {8, "effect/efx_rotor_yellow_horizontal.csb", "beam_right", 28},
     {9, "effect/efx_rotor_blue_horizontal.csb", "beam_right", 28},
@@ -62,8 +65,14 @@ const KindCase kKinds[] = {
     {17, "effect/efx_rotor_purple_vertical.csb", "beam_left", 28},
     {18, "effect/efx_rotor_orange_vertical.csb", "beam_left", 28},
     {19, "effect/efx_die_bomb.csb", "ring", 54},
+    {20, "effect/efx_lightening.csb", "bolt", 12},
     {21, "effect/efx_lightening2.csb", "bolt1", 45},
     {22, "effect/efx_lightening2.csb", "glow", 45},
+    {23, "effect/efx_die_candy_jelly_1.csb", "ring", 24},
+    {24, "effect/efx_die_candy_jelly_2.csb", "ring", 24},
+    {25, "effect/efx_remain_five_move.csb", "glow", 120},
+    {26, "effect/efx_die_rubic_rubic_explosing.csb", "glow", 90},
+    {27, "effect/efx_die_rubic_rubic_background.csb", "halo", 180},
     {31, "effect/efx_die_fly_red.csb", "glow", 24},
     {32, "effect/efx_die_fly_yellow.csb", "glow", 24},
     {33, "effect/efx_die_fly_blue.csb", "glow", 24},
@@ -77,6 +86,9 @@ const KindCase kKinds[] = {
     {46, "effect/efx_rubic_candy_bombing.csb", "ring", 90},
     {47, "effect/efx_rubic_bombing.csb", "ring", 90},
     {48, "effect/efx_convert_candy.csb", "flash", 12},
+    {49, "effect/efx_booster_hammer.csb", "flash", 40},
+    {50, "effect/efx_game_start.csb", "flash", 90},
+    {51, "effect/efx_die_cake.csb", "flash", 60},
 };
 
 class EffectKindTest : public ::testing::TestWithParam<KindCase> {};
@@ -102,6 +114,109 @@ TEST_P(EffectKindTest, LoadsItsLayoutAndPlaysItsTimeline) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EffectKindTest, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return std::to_string(info.param.kind); });
+
+TEST(EffectNodeTest, OnlyTheKindsTheTableLeavesEmptyHaveNoLayout) {
+    for (int kind = EffectNode::kFirstKind; kind <= EffectNode::kLastKind; ++kind) {
+        const bool empty = kind == 6 || (kind >= 28 && kind <= 30) || (kind >= 38 && kind <= 42);
+        EXPECT_EQ(EffectNode::layoutOf(kind) == nullptr, empty) << "kind " << kind;
+    }
+    EXPECT_EQ(EffectNode::layoutOf(0), nullptr);
+    EXPECT_EQ(EffectNode::layoutOf(52), nullptr);
+}
+
+// ---- the fragments a burst shows ----
+
+struct FragmentCase {
+    int particleId;
+    const char* picture;  // null: the emitter keeps the picture of its layout
+};
+
+const FragmentCase kFragments[] = {
+    {1, "images/particlePieces/particle_f0.png"},
+    {2, "images/particlePieces/particle_f3.png"},
+    {3, "images/particlePieces/particle_f2.png"},
+    {4, "images/particlePieces/particle_f1.png"},
+    {6, "images/particlePieces/particle_f5.png"},
+    {63, "images/particlePieces/particle_f2.png"},  // a blue time bomb
+    {91, "images/particlePieces/particle_stone1.png"},
+    {95, "images/particlePieces/particle_stone5.png"},
+    {101, "images/particlePieces/particle_hardstone1.png"},
+    {104, "images/particlePieces/particle_hardstone4.png"},
+    {105, nullptr},  // hard stones have four layers at most
+    {111, "images/particlePieces/particle_move_stone1.png"},
+    {115, "images/particlePieces/particle_move_stone5.png"},
+    {121, "images/particlePieces/particle_stone_oil.png"},
+    {123, "images/particlePieces/particle_chocolate2.png"},
+    {127, "images/particlePieces/particle_jelly1.png"},
+    {130, "images/particlePieces/particle_lock2.png"},
+    {131, "images/particlePieces/particle_oil1.png"},
+    {134, "images/particlePieces/particle_moveoil2.png"},
+    {0, nullptr},
+    {7, nullptr},
+    {13, nullptr},  // a line piece bursts in its own streak
+    {124, nullptr},
+    {135, nullptr},
+};
+
+class FragmentTest : public ::testing::TestWithParam<FragmentCase> {};
+
+TEST_P(FragmentTest, TheEmitterShowsThePiecesOfWhatWent) {
+    const FragmentCase& c = GetParam();
+    const char* picture = EffectNode::particleTextureName(EffectNode::particleTextureIndex(c.particleId));
+    if (!c.picture) {
+        EXPECT_EQ(picture, nullptr);
+        return;
+    }
+    ASSERT_NE(picture, nullptr);
+    EXPECT_STREQ(picture, c.picture);
+    SourceLayouts layouts;
+    engine::RefPtr<EffectNode> effect = EffectNode::create(1);
+    auto* emitter = dynamic_cast<engine::ParticleSystem*>(effect->particle);
+    ASSERT_NE(emitter, nullptr);
+    effect->particleId = static_cast<CandyAndTargetID>(c.particleId);
+    effect->showEffect(false);
+    EXPECT_EQ(emitter->getConfig().texture, c.picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, FragmentTest, ::testing::ValuesIn(kFragments),
+                         [](const auto& info) { return std::to_string(info.param.particleId); });
+
+TEST(EffectNodeTest, APieceWithoutFragmentsLeavesTheLayoutsPicture) {
+    SourceLayouts layouts;
+    engine::RefPtr<EffectNode> effect = EffectNode::create(1);
+    auto* emitter = dynamic_cast<engine::ParticleSystem*>(effect->particle);
+    ASSERT_NE(emitter, nullptr);
+    const std::string own = emitter->getConfig().texture;
+    effect->particleId = Rainbow;
+    effect->showEffect(false);
+    EXPECT_EQ(emitter->getConfig().texture, own);
+}
+
+// Bursts come back from the pool again and again: each use emits afresh,
+// not where the last one left its emitter (spent, its particles gone).
+TEST(EffectNodeTest, AReusedBurstStartsItsEmitterAgain) {
+    SourceLayouts layouts;
+    engine::HeadlessHarness harness;
+    engine::RefPtr<engine::Scene> scene = engine::Scene::create();
+    engine::Director::getInstance().runWithScene(scene.get());
+    engine::RefPtr<EffectNode> effect = EffectNode::create(1);
+    auto* emitter = dynamic_cast<engine::ParticleSystem*>(effect->particle);
+    ASSERT_NE(emitter, nullptr);
+    scene->addChild(effect.get());
+    for (int use = 0; use < 2; ++use) {
+        effect->particleId = NormalRed;
+        effect->showEffect(false);
+        EXPECT_TRUE(emitter->isActive()) << "use " << use;
+        harness.runFrames(12);
+        EXPECT_GT(emitter->getParticleCount(), 0u) << "use " << use;
+        // Its emission over (as a burst's is after a tenth of a second) and
+        // its particles gone, the node would go back to its pool spent.
+        emitter->stopSystem();
+        harness.runFrames(180);
+        EXPECT_EQ(emitter->getParticleCount(), 0u) << "use " << use;
+    }
+    engine::Director::getInstance().reset();
+}
 
 TEST(EffectNodeTest, AKindWithoutALayoutIsAnEmptyNode) {
     EXPECT_EQ(EffectNode::layoutOf(6), nullptr);
