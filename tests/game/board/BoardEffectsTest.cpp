@@ -10,6 +10,7 @@
 #include "engine/sprites/ParticleSystem.h"
 #include "engine/sprites/Sprite.h"
 #include "game/board/Board.h"
+#include "game/hud/TargetBar.h"
 #include "game/pieces/LayoutCache.h"
 #include "game/pieces/SpawnManager.h"
 #include "game/support/GameTestSupport.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -337,6 +339,114 @@ TEST_F(BoardEffectsTest, AnEffectOnABoardThatGoesIsFreedWithIt) {
     EXPECT_EQ(watch->getReferenceCount(), 2u);
     play_.reset();
     EXPECT_EQ(watch->getReferenceCount(), 1u);
+}
+
+}  // namespace
+
+// ---- effects and the goal bar ----
+
+namespace {
+
+// The board is drawn over the goal bar: its effects are clipped by the bar's
+// panel, inverted, so a line strike's streak stops at the bar's edge.
+TEST_F(BoardEffectsTest, EffectsAreClippedOffTheGoalBar) {
+    SourceLayouts layouts;
+    engine::RefPtr<TargetBar> bar = TargetBar::create(play_->fixture.level.get());
+    ASSERT_NE(bar->panel, nullptr);
+    board()->getParent()->addChild(bar.get());
+    EXPECT_FALSE(board()->topEffects->isVisible());  // nothing shown, no stencil pass
+    board()->showEffect(take(13), {0, 0}, 0.5f, 1.0f, true);
+    board()->showBright(take(4), {0, 0}, 0.5f, 1.0f, true);
+    for (engine::ClippingNode* clip : {board()->topEffects, board()->brightEffects}) {
+        EXPECT_EQ(clip->getStencil(), bar->panel);
+        EXPECT_TRUE(clip->isInverted());
+        EXPECT_TRUE(clip->isVisible());
+    }
+    frames(31);
+    EXPECT_FALSE(board()->topEffects->isVisible());
+    EXPECT_FALSE(board()->brightEffects->isVisible());
+    // A bar that has left the scene clips nothing.
+    bar->removeFromParent();
+    board()->showEffect(take(13), {0, 0}, 0.5f, 1.0f, true);
+    EXPECT_EQ(board()->topEffects->getStencil(), nullptr);
+}
+
+// ---- praise ----
+
+struct PraiseCase {
+    int word;
+    std::vector<const char*> pictures;  // one of these shows; none: the glow alone
+};
+
+const PraiseCase kPraises[] = {
+    {0,
+     {"images/plist/text/word_incredible.png", "images/plist/text/word_amazing .png",
+      "images/plist/text/word_sweet.png"}},
+    {1, {}},
+    {2, {}},
+    {3, {}},
+    {4, {"images/plist/text/word_resetscreen.png"}},
+    {5, {"images/plist/text/word_bonustime.png"}},
+    {6, {}},
+};
+
+class PraiseTest : public BoardEffectsTest, public ::testing::WithParamInterface<PraiseCase> {};
+
+TEST_P(PraiseTest, TheWordGrowsAtTheCentreOverItsGlowAndGoes) {
+    const PraiseCase& c = GetParam();
+    auto word = [this]() -> engine::Node* {
+        for (engine::Node* node : board()->flyLayer->getChildren())
+            if (node->getName().rfind("images/plist/text/", 0) == 0) return node;
+        return nullptr;
+    };
+    auto glows = [this] {
+        int n = 0;
+        for (engine::Node* node : board()->topEffects->getChildren())
+            if (auto* effect = dynamic_cast<EffectNode*>(node)) n += effect->kind == 5;
+        return n;
+    };
+    board()->showPraise(c.word);
+    EXPECT_EQ(glows(), 1);
+    engine::Node* shown = word();
+    if (c.pictures.empty()) {
+        EXPECT_EQ(shown, nullptr);
+        frames(65);
+    } else {
+        ASSERT_NE(shown, nullptr);
+        EXPECT_NE(std::find_if(c.pictures.begin(), c.pictures.end(),
+                               [shown](const char* p) { return shown->getName() == p; }),
+                  c.pictures.end())
+            << shown->getName();
+        EXPECT_EQ(shown->getPosition(), engine::Vec2(0, 0));
+        frames(12);
+        EXPECT_FLOAT_EQ(shown->getScaleX(), 1.0f);
+        frames(24 + 29);
+        EXPECT_NE(word(), nullptr);
+        EXPECT_NEAR(shown->getScaleX(), 0.5f, 0.02f);
+    }
+    frames(8);  // past 1.1 s: the word's 0.2 + 0.4 + 0.5 s, the glow's 1.0 s
+    EXPECT_EQ(word(), nullptr);
+    EXPECT_EQ(glows(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, PraiseTest, ::testing::ValuesIn(kPraises),
+                         [](const auto& info) { return std::to_string(info.param.word); });
+
+TEST(PraiseAfterAMoveTest, MoreThan2000PointsSinceTheDragBringAWord) {
+    PlayFixture play("R G R\nB Y B\n");
+    ASSERT_TRUE(play.settle());
+    auto words = [&play] {
+        int n = 0;
+        for (engine::Node* node : play.board()->flyLayer->getChildren())
+            n += node->getName().rfind("images/plist/text/word_", 0) == 0;
+        return n;
+    };
+    play.board()->turnScore = 2000;
+    play.frames(1);
+    EXPECT_EQ(words(), 0);
+    play.board()->turnScore = 2001;
+    play.frames(1);
+    EXPECT_EQ(words(), 1);
 }
 
 }  // namespace
