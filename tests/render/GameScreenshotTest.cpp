@@ -28,6 +28,7 @@
 #include "game/ui/ScaledLayer.h"
 
 #include <cstdlib>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -324,5 +325,208 @@ TEST_F(TimeBombScreenshotTest, ALevelLostToATimeBombShowsTheLoseDialog) {
     keep(lost, "lose-time-bomb-failed");
 }
 
+
+// ---- frame sequences ----
+
+namespace sequences {
+
+// Frames every 0.1 s, shrunk to a quarter and laid out in rows, each with
+// a thin dark gap, as a contact sheet to look at a sequence by eye.
+Image contactSheet(const std::vector<Image>& frames, int columns) {
+    constexpr int kShrink = 4, kGap = 2;
+    Image sheet;
+    if (frames.empty()) return sheet;
+    const int w = frames[0].width / kShrink, h = frames[0].height / kShrink;
+    const int rows = (static_cast<int>(frames.size()) + columns - 1) / columns;
+    sheet.width = columns * (w + kGap) + kGap;
+    sheet.height = rows * (h + kGap) + kGap;
+    sheet.rgba.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 40);
+    for (size_t i = 0; i < sheet.rgba.size(); i += 4) sheet.rgba[i + 3] = 255;
+    for (size_t n = 0; n < frames.size(); ++n) {
+        const Image& f = frames[n];
+        const int x0 = kGap + static_cast<int>(n % columns) * (w + kGap);
+        const int y0 = kGap + static_cast<int>(n / columns) * (h + kGap);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int k = 0; k < 4; ++k) {
+                    int sum = 0;
+                    for (int dy = 0; dy < kShrink; ++dy)
+                        for (int dx = 0; dx < kShrink; ++dx)
+                            sum += f.at(x * kShrink + dx, y * kShrink + dy)[k];
+                    sheet.rgba[((static_cast<size_t>(y0 + y) * sheet.width) + x0 + x) * 4 + k] =
+                        static_cast<uint8_t>(sum / (kShrink * kShrink));
+                }
+    }
+    return sheet;
+}
+
+void saveSheet(const std::vector<Image>& frames, const char* name) {
+    if (const char* dir = std::getenv("SWEETFALL_SCREENSHOT_DIR"))
+        contactSheet(frames, 8).savePng(std::string(dir) + "/" + name + ".png");
+}
+
+// Two rainbow pieces side by side in the middle of a full board.
+std::string rainbowPairCatalogue() {
+    BoardCodes codes;
+    TextBoard::parse(
+        "? ? ? ? ? ? ? ? ?\n? ? ? ? ? ? ? ? ?\n? ? ? ? ? ? ? ? ?\n? ? ? ? ? ? ? ? ?\n"
+        "? ? ? ? @ @ ? ? ?\n? ? ? ? ? ? ? ? ?\n? ? ? ? ? ? ? ? ?\n? ? ? ? ? ? ? ? ?\n"
+        "? ? ? ? ? ? ? ? ?\n",
+        codes);
+    TextBoardOptions options;
+    options.moveCount = 20;
+    options.colorMask = 31;
+    options.targets[0] = {1, 99};
+    return TextBoard::catalogueJson({TextBoard::levelJson(codes, options)});
+}
+
+}  // namespace sequences
+
+class RainbowPairFramesTest : public GameScreenshotTest {
+protected:
+    std::string catalogue() const override { return sequences::rainbowPairCatalogue(); }
+};
+
+// Two rainbows swapped together, every 0.1 s. The board is drawn over the
+// goal bar, yet nothing of the strike may show on it: the bar's panel keeps
+// its colour in every frame.
+TEST_F(RainbowPairFramesTest, TheStrikeStaysOffTheGoalBar) {
+    std::srand(kSeed);
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    ASSERT_TRUE(runUntil(preLevelDialogStill, 5));
+    harness_.tap(centreOf(OpenLevelDialog::_instance->playButton));
+    ASSERT_TRUE(runUntil(gameWaitsForAMove, 8));
+    GamePlayScene* game = GamePlayScene::getInstance();
+    Board* board = game->board;
+    ASSERT_EQ(board->pieceAt(4, 4)->type, Rainbow);
+    ASSERT_EQ(board->pieceAt(4, 5)->type, Rainbow);
+    harness_.runFrames(2);
+    // Points of the panel below and between the bar's boxes, off the way
+    // the collected pieces fly to their slot (over the bar, as they should).
+    const Vec2 panel[] = {{118, 684}, {352, 684}};
+    std::vector<Image> frames;
+    frames.push_back(frame("rainbow-pair-0"));
+    Color4B before[2];
+    for (int i = 0; i < 2; ++i) before[i] = at(frames[0], panel[i]);
+    const Vec2 from = board->convertToWorldSpace(board->cellCenter(4, 4));
+    harness_.touchBegan(from);
+    harness_.touchMoved(from + Vec2(0.6f * board->cellSize.width, 0));
+    harness_.touchEnded(from + Vec2(0.6f * board->cellSize.width, 0));
+    for (int n = 1; n < 40; ++n) {
+        harness_.runFrames(6);
+        Image shot;
+        ASSERT_TRUE(renderer_->readPixels(shot));
+        for (int i = 0; i < 2; ++i) {
+            const Color4B c = at(shot, panel[i]);
+            EXPECT_TRUE(std::abs(c.r - before[i].r) <= 2 && std::abs(c.g - before[i].g) <= 2 &&
+                        std::abs(c.b - before[i].b) <= 2)
+                << "frame " << n << " at (" << panel[i].x << ", " << panel[i].y << "): ("
+                << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ") was (" << int(before[i].r)
+                << ", " << int(before[i].g) << ", " << int(before[i].b) << ")";
+        }
+        frames.push_back(std::move(shot));
+    }
+    EXPECT_GT(game->targetBar->score, 0);
+    sequences::saveSheet(frames, "rainbow-pair-frames");
+    if (HasFailure()) sequences::contactSheet(frames, 8).savePng("rainbow-pair-frames-failed.png");
+}
+
+// A vertical line piece in the top row, on a board whose goal nothing on it
+// counts for, so no collected piece flies to the bar.
+std::string topLineCatalogue() {
+    BoardCodes codes;
+    TextBoard::parse(
+        "? B| ? ? ? ? ? ? ?\n? ? ? ? ? ? ? ? ?\n? ? ? ? ? ? ? ? ?\n? ? ? ? ? ? ? ? ?\n"
+        "? ? ? ? ? ? ? ? ?\n? ? ? ? ? ? ? ? ?\n? ? ? ? ? ? ? ? ?\n? ? ? ? ? ? ? ? ?\n"
+        "? ? ? ? ? ? ? ? ?\n",
+        codes);
+    TextBoardOptions options;
+    options.moveCount = 20;
+    options.colorMask = 31;
+    options.targets[0] = {TargetFirefly2, 1};
+    return TextBoard::catalogueJson({TextBoard::levelJson(codes, options)});
+}
+
+class TopLineFramesTest : public GameScreenshotTest {
+protected:
+    std::string catalogue() const override { return topLineCatalogue(); }
+};
+
+// The streak of a vertical line piece runs up its column past the board's
+// edge; over the goal bar it is cut off, so the bar above the column keeps
+// its colour in every frame.
+TEST_F(TopLineFramesTest, AColumnsStreakStopsAtTheGoalBar) {
+    std::srand(kSeed);
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    ASSERT_TRUE(runUntil(preLevelDialogStill, 5));
+    harness_.tap(centreOf(OpenLevelDialog::_instance->playButton));
+    ASSERT_TRUE(runUntil(gameWaitsForAMove, 8));
+    Board* board = GamePlayScene::getInstance()->board;
+    RefPtr<CandySprite> line = board->pieceAt(0, 1);
+    ASSERT_EQ(line->type, VLineBlue);
+    harness_.runFrames(2);
+    const Vec2 top = board->convertToWorldSpace(board->cellCenter(0, 1));
+    const Vec2 bar[] = {{top.x, 686}, {top.x, 780}};
+    std::vector<Image> frames;
+    frames.push_back(frame("top-line-0"));
+    Color4B before[2];
+    for (int i = 0; i < 2; ++i) before[i] = at(frames[0], bar[i]);
+    harness_.tap(top);
+    harness_.tap(top);
+    for (int n = 1; n < 16; ++n) {
+        harness_.runFrames(3);
+        Image shot;
+        ASSERT_TRUE(renderer_->readPixels(shot));
+        for (int i = 0; i < 2; ++i) {
+            const Color4B c = at(shot, bar[i]);
+            EXPECT_TRUE(std::abs(c.r - before[i].r) <= 2 && std::abs(c.g - before[i].g) <= 2 &&
+                        std::abs(c.b - before[i].b) <= 2)
+                << "frame " << n << " at (" << bar[i].x << ", " << bar[i].y << "): ("
+                << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ") was (" << int(before[i].r)
+                << ", " << int(before[i].g) << ", " << int(before[i].b) << ")";
+        }
+        frames.push_back(std::move(shot));
+    }
+    EXPECT_NE(board->pieceAt(0, 1), line.get());  // it went off
+    sequences::saveSheet(frames, "top-line-frames");
+    if (HasFailure()) sequences::contactSheet(frames, 8).savePng("top-line-frames-failed.png");
+}
+
+// Level 1 of the shipped catalogue teaches its swap: the hand slides under
+// the mask, the player follows it, the mask comes down and the run goes.
+TEST_F(GameScreenshotTest, TheFirstLevelsLessonFrameByFrame) {
+    std::srand(kSeed);
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    ASSERT_TRUE(runUntil(preLevelDialogStill, 5));
+    harness_.tap(centreOf(OpenLevelDialog::_instance->playButton));
+    ASSERT_TRUE(runUntil(gameWaitsForAMove, 8));
+    Board* board = GamePlayScene::getInstance()->board;
+    ASSERT_TRUE(board->tutorialShown);
+    std::vector<Image> frames;
+    auto shoot = [&] {
+        Image shot;
+        EXPECT_TRUE(renderer_->readPixels(shot));
+        frames.push_back(std::move(shot));
+    };
+    for (int n = 0; n < 10; ++n, harness_.runFrames(6)) shoot();
+    game_test::ScriptedSwap lesson;
+    ASSERT_TRUE(game_test::chooseSwap(*board, 1, lesson));
+    harness_.touchBegan(lesson.from);
+    harness_.touchMoved(lesson.to);
+    harness_.touchEnded(lesson.to);
+    EXPECT_FALSE(board->tutorialShown);
+    for (int n = 0; n < 22; ++n) {
+        harness_.runFrames(6);
+        shoot();
+    }
+    // The veil has gone: a cell that was dimmed shows its piece again.
+    const Vec2 corner = board->convertToWorldSpace(board->cellCenter(6, 6)) + Vec2(-8, -8);
+    EXPECT_FALSE(is(dimmed, "dimmed", at(frames.back(), corner)));
+    EXPECT_TRUE(is(dimmed, "dimmed", at(frames.front(), corner)));
+    sequences::saveSheet(frames, "lesson-frames");
+}
 }  // namespace
 }  // namespace engine
