@@ -402,9 +402,10 @@ TEST_F(RainbowPairFramesTest, TheStrikeStaysOffTheGoalBar) {
     ASSERT_EQ(board->pieceAt(4, 4)->type, Rainbow);
     ASSERT_EQ(board->pieceAt(4, 5)->type, Rainbow);
     harness_.runFrames(2);
-    // Points of the panel below and between the bar's boxes, off the way
-    // the collected pieces fly to their slot (over the bar, as they should).
-    const Vec2 panel[] = {{118, 684}, {352, 684}};
+    // Points of the panel on the left, off the way the collected pieces fly
+    // to their slot and the sparkles of a star earned (both over the bar, as
+    // they should be).
+    const Vec2 panel[] = {{118, 684}, {10, 700}};
     std::vector<Image> frames;
     frames.push_back(frame("rainbow-pair-0"));
     Color4B before[2];
