@@ -28,9 +28,9 @@
 #include "desktop/Showcase.h"
 #include "desktop/Window.h"
 #include "engine/Engine.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "engine/platform/KeyValueStore.h"
 #include "engine/sprites/Font.h"
 #include "engine/testing/HeadlessHarness.h"
 #include "game/app/AppDelegate.h"
@@ -38,8 +38,6 @@
 #include "game/app/GameState.h"
 #include "game/board/Board.h"
 #include "game/board/TextBoard.h"
-#include "engine/sprites/ClippingNode.h"
-#include "game/hud/TargetBar.h"
 #include "game/level/LevelManager.h"
 #include "game/pieces/SpawnManager.h"
 #include "game/progress/GameData.h"
@@ -50,9 +48,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -327,13 +325,14 @@ void BM_BoardEffectFrameGl(benchmark::State& state) {
         return;
     }
     stage.target.makeCurrent();
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("sweetfall-effect-bench-" + std::to_string(getpid()));
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("sweetfall-effect-bench-" + std::to_string(getpid()));
     // A tree of links to the baked one, but for its own level catalogue.
     desktop::LaunchOptions launch;
     launch.dataDir = (folder / "data").string();
     desktop::configureFiles(launch);
-    const std::filesystem::path baked = engine::Files::shared().assetRoot(), root = folder / "assets";
+    const std::filesystem::path baked = engine::Files::shared().assetRoot(),
+                                root = folder / "assets";
     if (!engine::Files::shared().exists("images/plist/img_tex_symbol.plist")) {
         state.SkipWithError("no baked asset tree (build the assets target)");
         return;

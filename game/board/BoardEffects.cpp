@@ -88,7 +88,8 @@ void Board::placeEffect(engine::Node* layer, EffectNode* effect, engine::Vec2 at
 
 void Board::showEffect(EffectNode* effect, engine::Vec2 at, float seconds, float scale, bool pooled,
                        std::function<void()> done) {
-    placeEffect(topEffects, effect, at, scale * pieceScale, seconds, false, pooled, std::move(done));
+    placeEffect(topEffects, effect, at, scale * pieceScale, seconds, false, pooled,
+                std::move(done));
 }
 
 void Board::showBright(EffectNode* effect, engine::Vec2 at, float seconds, float scale, bool pooled,

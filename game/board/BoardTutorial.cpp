@@ -121,7 +121,8 @@ void Board::setTutMask(bool on) {
         for (int c = 0; c < cols; ++c) {
             const Cell* cell = cellAt(r, c);
             if (!cell || !cell->tutorialShown) continue;
-            engine::Sprite* back = engine::Sprite::createWithSpriteFrameName(kCellPictures[(r + c) % 2]);
+            engine::Sprite* back =
+                engine::Sprite::createWithSpriteFrameName(kCellPictures[(r + c) % 2]);
             back->setPosition(cellCenter(r, c));
             back->setOpacity(255);
             const engine::Size size = back->getContentSize();
@@ -131,8 +132,8 @@ void Board::setTutMask(bool on) {
             const CandySprite* piece = pieceAt(r, c);
             if (!piece || !spawnManager) continue;
             // A still copy above the dimming; the real piece stays below it.
-            CandySprite* copy = spawnManager->spawnCandySprite(
-                static_cast<CandyAndTargetID>(piece->type), this, 0);
+            CandySprite* copy =
+                spawnManager->spawnCandySprite(static_cast<CandyAndTargetID>(piece->type), this, 0);
             copy->setPosition(cellCenter(r, c));
             copy->setScale(pieceScale);
             maskLayer->addChild(copy, kZPieceCopy);
@@ -153,9 +154,9 @@ void Board::setTutMask(bool on) {
             })));
     } else if (hands.size() == 1) {
         hands[0]->setVisible(false);
-        engine::Node* tap =
-            drawn && spawnManager ? spawnManager->createAnimationSprite(kDoubleTapAnimation)
-                                  : nullptr;
+        engine::Node* tap = drawn && spawnManager
+                                ? spawnManager->createAnimationSprite(kDoubleTapAnimation)
+                                : nullptr;
         if (tap) {
             tap->setName("tutorialDoubleTap");
             tap->setScale(kHandScale * pieceScale);

@@ -28,11 +28,11 @@
 #include "game/ui/ScaledLayer.h"
 
 #include <cstdlib>
-#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -196,8 +196,8 @@ TEST_F(GameScreenshotTest, PreLevelDialogGameSceneAndWinDialog) {
             if (r > 0 && board->cellAt(r - 1, c)->tutorialPointer) continue;
             const Vec2 point = board->convertToWorldSpace(board->cellCenter(r, c)) + Vec2(-8, -8);
             if (board->cellAt(r, c)->tutorialShown)
-                EXPECT_TRUE(is(pieceFamily(colorOf(piece->type)), "the piece's colour",
-                               at(lesson, point)))
+                EXPECT_TRUE(
+                    is(pieceFamily(colorOf(piece->type)), "the piece's colour", at(lesson, point)))
                     << "shown piece " << piece->type << " at (" << r << ", " << c << ")";
             else
                 EXPECT_TRUE(is(dimmed, "dimmed", at(lesson, point)))
@@ -324,7 +324,6 @@ TEST_F(TimeBombScreenshotTest, ALevelLostToATimeBombShowsTheLoseDialog) {
     EXPECT_TRUE(is(reddish, "red (close)", at(lost, centreOf(lose->closeButton) + Vec2(12, 0))));
     keep(lost, "lose-time-bomb-failed");
 }
-
 
 // ---- frame sequences ----
 
@@ -484,9 +483,9 @@ TEST_F(TopLineFramesTest, AColumnsStreakStopsAtTheGoalBar) {
             const Color4B c = at(shot, bar[i]);
             EXPECT_TRUE(std::abs(c.r - before[i].r) <= 2 && std::abs(c.g - before[i].g) <= 2 &&
                         std::abs(c.b - before[i].b) <= 2)
-                << "frame " << n << " at (" << bar[i].x << ", " << bar[i].y << "): ("
-                << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ") was (" << int(before[i].r)
-                << ", " << int(before[i].g) << ", " << int(before[i].b) << ")";
+                << "frame " << n << " at (" << bar[i].x << ", " << bar[i].y << "): (" << int(c.r)
+                << ", " << int(c.g) << ", " << int(c.b) << ") was (" << int(before[i].r) << ", "
+                << int(before[i].g) << ", " << int(before[i].b) << ")";
         }
         frames.push_back(std::move(shot));
     }

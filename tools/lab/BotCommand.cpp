@@ -238,8 +238,8 @@ public:
         if (::mkdtemp(pattern)) folder_ = pattern;
         engine::StoreOptions options;
         // Without a folder the store runs in memory: still not the player's.
-        options.path = folder_.empty() ? std::string("/nonexistent/store.sqlite")
-                                       : folder_ + "/store.sqlite";
+        options.path =
+            folder_.empty() ? std::string("/nonexistent/store.sqlite") : folder_ + "/store.sqlite";
         engine::KeyValueStore::shared().open(options);
         GameData::destroyInstance();
     }
@@ -399,7 +399,7 @@ bool runPlays(const BotOptions& o, int levelNumber, std::vector<PlayOutcome>& ou
 
 struct LevelReport {
     int level = 0, plays = 0, wins = 0;
-    long long moves = 0;  // swaps made in all the plays
+    long long moves = 0;      // swaps made in all the plays
     double boostersUsed = 0;  // per play
     double winRate = 0, low = 0, high = 0;
     double movesLeftOnWins = 0, meanScore = 0;
@@ -494,8 +494,8 @@ void writeTable(const std::vector<LevelReport>& reports, const BotOptions& o, st
         std::snprintf(stars, sizeof stars, "%d/%d/%d/%d", r.stars[0], r.stars[1], r.stars[2],
                       r.stars[3]);
         std::snprintf(line, sizeof line,
-                      "%5d  %5d  %4d  %5.1f %% (%5.1f-%5.1f)  %10.2f  %10.1f  %-17s %7.1f",
-                      r.level, r.plays, r.wins, 100 * r.winRate, 100 * r.low, 100 * r.high,
+                      "%5d  %5d  %4d  %5.1f %% (%5.1f-%5.1f)  %10.2f  %10.1f  %-17s %7.1f", r.level,
+                      r.plays, r.wins, 100 * r.winRate, 100 * r.low, 100 * r.high,
                       r.movesLeftOnWins, r.meanScore, stars, r.playsPerSecond);
         out << line;
         if (o.boosters) {

@@ -214,7 +214,8 @@ std::vector<std::string> collectibleProblems(Level& level, const Supply& s) {
         if (b.orientation < 1 || b.orientation > 4 || b.size < 1) {
             problems.push_back("the bear at " + at(b.row, b.col) + " has orientation " +
                                std::to_string(b.orientation) + " and size " +
-                               std::to_string(b.size) + "; a bear has orientation 1-4 and size 1 or more");
+                               std::to_string(b.size) +
+                               "; a bear has orientation 1-4 and size 1 or more");
         } else if (b.row + b.rows > level.height || b.col + b.cols > level.width) {
             problems.push_back("the bear at " + at(b.row, b.col) + " covers " +
                                std::to_string(b.rows) + " x " + std::to_string(b.cols) +
@@ -239,8 +240,9 @@ std::vector<std::string> collectibleProblems(Level& level, const Supply& s) {
             if (otherQuarter && !inCake)
                 problems.push_back("the cake quarter at " + at(r, c) + " belongs to no cake");
             if (inRange(id, 140, 151) && id != CakeLeftTop3 && !otherQuarter)
-                problems.push_back("the cake quarter " + std::to_string(id) + " at " + at(r, c) +
-                                   " is a half-eaten picture; a level places 145, 151, 142 and 148");
+                problems.push_back(
+                    "the cake quarter " + std::to_string(id) + " at " + at(r, c) +
+                    " is a half-eaten picture; a level places 145, 151, 142 and 148");
             if (id == MagicPot && level.cellAt(r, c)->pieceValue < 1)
                 problems.push_back("the magic pot at " + at(r, c) + " holds no fly");
         }

@@ -34,8 +34,7 @@ inline bool chooseSwap(Board& board, int preferredColor, ScriptedSwap& out) {
         for (int c = 0; c < board.cols && !preferred.dir; ++c)
             for (Direction dir : {Right, Down}) {
                 const int r1 = dir == Down ? r + 1 : r, c1 = dir == Right ? c + 1 : c;
-                if (board.tutorialShown &&
-                    !(pointedAt(board, r, c) && pointedAt(board, r1, c1)))
+                if (board.tutorialShown && !(pointedAt(board, r, c) && pointedAt(board, r1, c1)))
                     continue;
                 CandySprite* partner = nullptr;
                 if (board.canSwapCandies({r, c}, dir, &partner, false, false) <= 0) continue;

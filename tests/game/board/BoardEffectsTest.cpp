@@ -1,12 +1,12 @@
 // Board effects: the layouts of the effect kinds that have one, and the three
 // board operations that place an effect, play it and give it back.
-#include "engine/sprites/ClippingNode.h"
 #include "game/hud/EffectNode.h"
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/Director.h"
+#include "engine/sprites/ClippingNode.h"
 #include "engine/sprites/ParticleSystem.h"
 #include "engine/sprites/Sprite.h"
 #include "game/board/Board.h"
@@ -164,7 +164,8 @@ class FragmentTest : public ::testing::TestWithParam<FragmentCase> {};
 
 TEST_P(FragmentTest, TheEmitterShowsThePiecesOfWhatWent) {
     const FragmentCase& c = GetParam();
-    const char* picture = EffectNode::particleTextureName(EffectNode::particleTextureIndex(c.particleId));
+    const char* picture =
+        EffectNode::particleTextureName(EffectNode::particleTextureIndex(c.particleId));
     if (!c.picture) {
         EXPECT_EQ(picture, nullptr);
         return;
@@ -292,7 +293,8 @@ TEST_P(PlaceEffectTest, ShowsForItsTimeThenGoesBackToItsPool) {
     effect->setScale(0.5f);
     bool done = false;
     (board()->*c.show)(effect, {10, 20}, 0.5f, 2.0f, true, [&done] { done = true; });
-    EXPECT_EQ(effect->getParent(), static_cast<engine::Node*>(c.below ? board()->brightEffects : board()->topEffects));
+    EXPECT_EQ(effect->getParent(),
+              static_cast<engine::Node*>(c.below ? board()->brightEffects : board()->topEffects));
     EXPECT_EQ(effect->getPosition(), engine::Vec2(10, 20));
     EXPECT_TRUE(effect->isVisible());
     EXPECT_FLOAT_EQ(effect->getScaleX(), c.ownScale ? 0.5f : 2.0f * board()->pieceScale);

@@ -217,8 +217,7 @@ const BadMarksCase kBadMarks[] = {
     {"NoPointer", "R:t G:t B\nY R Y\nG B R\n", "points at none"},
 };
 
-class BadMarksTest : public TutorialMaskTest,
-                     public ::testing::WithParamInterface<BadMarksCase> {};
+class BadMarksTest : public TutorialMaskTest, public ::testing::WithParamInterface<BadMarksCase> {};
 
 TEST_P(BadMarksTest, TheLevelPlaysWithoutTheMaskAndSaysWhy) {
     const BadMarksCase& c = GetParam();
@@ -238,8 +237,9 @@ INSTANTIATE_TEST_SUITE_P(Marks, BadMarksTest, ::testing::ValuesIn(kBadMarks),
 TEST(TutorialMarksTest, AMarkOffTheBoardIsRefused) {
     game_test::BoardFixture fixture("R:tT B:tT Y\nG R G\nY R G\n");
     fixture.level->cellAt(5, 7)->tutorialShown = true;
-    EXPECT_NE(fixture.board->tutorialProblem().find("marks row 5, column 7, outside its 3 x 3 board"),
-              std::string::npos)
+    EXPECT_NE(
+        fixture.board->tutorialProblem().find("marks row 5, column 7, outside its 3 x 3 board"),
+        std::string::npos)
         << fixture.board->tutorialProblem();
 }
 

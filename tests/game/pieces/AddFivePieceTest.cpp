@@ -1,6 +1,6 @@
-#include "engine/sprites/ClippingNode.h"
 #include "game/pieces/AddFiveCandySprite.h"
 
+#include "engine/sprites/ClippingNode.h"
 #include "engine/sprites/Sprite.h"
 #include "game/board/Board.h"
 #include "game/board/Cell.h"

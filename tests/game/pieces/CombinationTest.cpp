@@ -1,8 +1,8 @@
 // Two special pieces swapped together, and a booster aimed at a special
 // piece: the combinations, played through real drags and the frame step.
-#include "engine/sprites/ClippingNode.h"
 #include "game/pieces/Combinations.h"
 
+#include "engine/sprites/ClippingNode.h"
 #include "game/board/Board.h"
 #include "game/board/CandyList.h"
 #include "game/board/Cell.h"

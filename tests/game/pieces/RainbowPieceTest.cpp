@@ -1,6 +1,6 @@
-#include "engine/sprites/ClippingNode.h"
 #include "game/pieces/FiveCandySprite.h"
 
+#include "engine/sprites/ClippingNode.h"
 #include "game/app/GameState.h"
 #include "game/board/Board.h"
 #include "game/board/CandyList.h"
