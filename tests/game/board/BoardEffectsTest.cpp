@@ -452,3 +452,34 @@ TEST(PraiseAfterAMoveTest, MoreThan2000PointsSinceTheDragBringAWord) {
 }
 
 }  // namespace
+
+// ---- decoration layouts ----
+
+namespace {
+
+// Every animation sprite type has its layout, with something to show and a
+// timeline that loops on it; the ones the game shows over the board, the map
+// or a dialog carry the parts their callers tune.
+TEST(AnimationSpriteTest, EveryTypeHasALoopingLayout) {
+    SourceLayouts layouts;
+    engine::LogCapture log;
+    for (int type = 1; type <= 19; ++type) {
+        const char* file = SpawnManager::animationSpriteFile(type);
+        ASSERT_NE(file, nullptr) << "type " << type;
+        EXPECT_TRUE(layout_cache::usable(file)) << file;
+        engine::RefPtr<engine::Node> node = SpawnManager::getInstance()->createAnimationSprite(type);
+        ASSERT_NE(node, nullptr) << file;
+        EXPECT_GT(node->getChildrenCount(), 0u) << file;
+        EXPECT_EQ(node->getNumberOfRunningActions(), 1u) << file << ": its timeline";
+    }
+    for (int type : {8, 9, 14})
+        EXPECT_NE(SpawnManager::getInstance()->createAnimationSprite(type)->findDescendantByName(
+                      "Particle_1"),
+                  nullptr)
+            << "type " << type;
+    EXPECT_EQ(SpawnManager::getInstance()->createAnimationSprite(0), nullptr);
+    EXPECT_EQ(SpawnManager::getInstance()->createAnimationSprite(20), nullptr);
+    EXPECT_EQ(log.count("Layout"), 0u);
+}
+
+}  // namespace
