@@ -8,6 +8,7 @@
 
 #include "desktop/DesktopApp.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/sprites/LayerColor.h"
 #include "engine/ui/Button.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GamePlayScene.h"
@@ -16,6 +17,7 @@
 #include "game/board/Board.h"
 #include "game/board/Cell.h"
 #include "game/board/TextBoard.h"
+#include "game/hud/EffectNode.h"
 #include "game/hud/TargetBar.h"
 #include "game/level/LevelManager.h"
 #include "game/pieces/CandyAndTargetID.h"
@@ -527,6 +529,59 @@ TEST_F(GameScreenshotTest, TheFirstLevelsLessonFrameByFrame) {
     EXPECT_FALSE(is(dimmed, "dimmed", at(frames.back(), corner)));
     EXPECT_TRUE(is(dimmed, "dimmed", at(frames.front(), corner)));
     sequences::saveSheet(frames, "lesson-frames");
+}
+
+// The decorations no board shows on its own, drawn side by side on a dark
+// ground: the mascot's moods, the ripple, the map marker, the portal mouth,
+// the tutorial's double tap, the win dialog's pointing hand, and the praise
+// glow, the five-moves warning and the start burst. Each draws something
+// where it stands.
+TEST_F(GameScreenshotTest, TheDecorationsDrawWhereTheyStand) {
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    ASSERT_TRUE(runUntil(preLevelDialogStill, 5));
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create({30, 20, 40, 255}, 480, 800));
+    struct Spot {
+        int type;  // an animation sprite type, or minus an effect kind
+        Vec2 at;
+        float scale;
+    };
+    const Spot spots[] = {
+        {2, {80, 690}, 0.5f},  {15, {240, 690}, 0.5f},  {16, {400, 690}, 0.5f},
+        {3, {80, 500}, 0.5f},  {4, {240, 500}, 0.5f},   {5, {400, 500}, 1.0f},
+        {6, {80, 340}, 0.6f},  {18, {240, 340}, 0.6f},  {19, {400, 340}, 0.8f},
+        {-5, {80, 150}, 0.5f}, {-25, {240, 150}, 0.6f}, {-50, {400, 150}, 0.3f},
+    };
+    std::vector<RefPtr<Node>> keepAlive;
+    for (const Spot& s : spots) {
+        Node* node = nullptr;
+        if (s.type > 0) {
+            node = SpawnManager::getInstance()->createAnimationSprite(s.type);
+        } else {
+            EffectNode* effect = SpawnManager::getInstance()->createEffect(-s.type, false);
+            node = effect;
+            if (effect) effect->showEffect(true);
+        }
+        ASSERT_NE(node, nullptr) << s.type;
+        node->setPosition(s.at);
+        node->setScale(s.scale);
+        scene->addChild(node);
+        keepAlive.push_back(node);
+    }
+    Director::getInstance().replaceScene(scene);
+    harness_.runFrames(20);
+    const Image sheet = frame("decorations");
+    for (const Spot& s : spots) {
+        int lit = 0;
+        for (int dy = -30; dy <= 30; dy += 3)
+            for (int dx = -30; dx <= 30; dx += 3) {
+                const Color4B c = at(sheet, s.at + Vec2(dx, dy));
+                lit += std::abs(c.r - 30) + std::abs(c.g - 20) + std::abs(c.b - 40) > 60;
+            }
+        EXPECT_GT(lit, 4) << "type " << s.type << " at (" << s.at.x << ", " << s.at.y << ")";
+    }
+    keep(sheet, "decorations-failed");
 }
 }  // namespace
 }  // namespace engine
