@@ -24,12 +24,23 @@
 // does not, so the anchor's span also holds the rasterising of its earlier
 // frames whenever a GL call has to wait for it (always, on one core).
 
+#include "desktop/DesktopApp.h"
 #include "desktop/Showcase.h"
 #include "desktop/Window.h"
 #include "engine/Engine.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/sprites/Font.h"
 #include "engine/testing/HeadlessHarness.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/GamePlayScene.h"
+#include "game/app/GameState.h"
+#include "game/board/Board.h"
+#include "game/board/TextBoard.h"
+#include "game/level/LevelManager.h"
+#include "game/pieces/SpawnManager.h"
+#include "game/progress/GameData.h"
 
 #include <SDL_video.h>
 #include <benchmark/benchmark.h>
@@ -37,10 +48,12 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -278,9 +291,133 @@ void BM_SpriteSubmit(benchmark::State& state) {
 
 }  // namespace
 
+// ---- a board during its busiest effect ----
+
+// Two rainbow pieces swapped together in the middle of a full 9 × 9 board
+// of five colours: every piece of the board goes, with its burst, the rays
+// between the pieces, the two rainbows' flash and halo, the praise word and
+// its glow. The game's own scene from the baked tree, drawn by GL.
+std::string rainbowPairCatalogue() {
+    std::string board;
+    for (int r = 0; r < 9; ++r) {
+        for (int c = 0; c < 9; ++c) board += (r == 4 && (c == 4 || c == 5)) ? "@ " : "? ";
+        board += "\n";
+    }
+    BoardCodes codes;
+    TextBoard::parse(board, codes);
+    TextBoardOptions options;
+    options.moveCount = 20;
+    options.colorMask = 31;
+    options.targets[0] = {1, 99};
+    return TextBoard::catalogueJson({TextBoard::levelJson(codes, options)});
+}
+
+// The draw calls of a frame are held against the sheets the game loads (the
+// goal: no more calls than sheets); within_sheets says whether the worst
+// frame met it, draw_calls_idle is the same board waiting, before the swap.
+constexpr int kSheetCount = 14;
+constexpr int kEffectFrames = 180;  // 3 s from the swap: the whole combination
+
+void BM_BoardEffectFrameGl(benchmark::State& state) {
+    Stage& stage = Stage::get();  // the offscreen window
+    if (!stage.ready) {
+        state.SkipWithError(stage.error.c_str());
+        return;
+    }
+    stage.target.makeCurrent();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("sweetfall-effect-bench-" + std::to_string(getpid()));
+    // A tree of links to the baked one, but for its own level catalogue.
+    desktop::LaunchOptions launch;
+    launch.dataDir = (folder / "data").string();
+    desktop::configureFiles(launch);
+    const std::filesystem::path baked = engine::Files::shared().assetRoot(),
+                                root = folder / "assets";
+    if (!engine::Files::shared().exists("images/plist/img_tex_symbol.plist")) {
+        state.SkipWithError("no baked asset tree (build the assets target)");
+        return;
+    }
+    std::filesystem::create_directories(root / "level");
+    for (const auto& entry : std::filesystem::directory_iterator(baked))
+        if (entry.path().filename() != "level")
+            std::filesystem::create_directory_symlink(entry.path(), root / entry.path().filename());
+    std::ofstream(root / "level" / "levels.json") << rainbowPairCatalogue();
+    launch.assetDir = root.string();
+    engine::Files::shared().reset();
+    desktop::configureFiles(launch);
+    engine::KeyValueStore::shared().close();
+    engine::KeyValueStore::shared().open();
+    GameData::destroyInstance();
+
+    double cpuSum = 0, cpuWorst = 0;
+    int drawWorst = 0, framesCounted = 0, idleCalls = 0;
+    long drawSum = 0;
+    for (auto _ : state) {
+        HeadlessHarness harness;
+        Director& director = Director::getInstance();
+        auto owned = std::make_unique<engine::GlRenderer>();
+        engine::GlRenderer* gl = owned.get();
+        director.setRenderer(std::move(owned));
+        std::srand(7);
+        AppDelegate app;
+        app.prepare();
+        LevelManager::getInstance()->load();
+        LevelManager::getInstance()->setCurrentLevel(1);
+        director.runWithScene(GamePlayScene::createScene());
+        GamePlayScene* game = GamePlayScene::getInstance();
+        Board* board = game ? game->board : nullptr;
+        for (int i = 0; board && i < 600 && !board->waitingForMove; ++i) {
+            director.tick(HeadlessHarness::kFrame);
+            stage.target.window.swap();
+        }
+        if (!board || !board->waitingForMove) {
+            state.SkipWithError("the board did not come to wait for a move");
+            break;
+        }
+        director.tick(HeadlessHarness::kFrame);
+        stage.target.window.swap();
+        idleCalls = gl->lastFrameStats().drawCalls;
+        const engine::Vec2 from = board->convertToWorldSpace(board->cellCenter(4, 4));
+        const engine::Vec2 to = from + engine::Vec2(0.6f * board->cellSize.width, 0);
+        harness.touchBegan(from);
+        harness.touchMoved(to);
+        harness.touchEnded(to);
+        for (int f = 0; f < kEffectFrames; ++f) {
+            const double start = threadCpuSeconds();
+            director.tick(HeadlessHarness::kFrame);
+            const double cpu = threadCpuSeconds() - start;
+            stage.target.window.swap();
+            const int calls = gl->lastFrameStats().drawCalls;
+            cpuSum += cpu;
+            cpuWorst = std::max(cpuWorst, cpu);
+            drawSum += calls;
+            drawWorst = std::max(drawWorst, calls);
+            ++framesCounted;
+        }
+        director.reset();
+        SpawnManager::getInstance()->clear();  // its nodes hold GL textures
+        director.setRenderer(nullptr);
+        GameState::_isPaused = GameState::_isEnded = GameState::_isBonusTime = false;
+    }
+    if (framesCounted > 0) {
+        state.counters["cpu_us_per_frame"] = cpuSum * 1e6 / framesCounted;
+        state.counters["worst_cpu_us"] = cpuWorst * 1e6;
+        state.counters["draw_calls_mean"] = static_cast<double>(drawSum) / framesCounted;
+        state.counters["draw_calls_worst"] = drawWorst;
+        state.counters["draw_calls_idle"] = idleCalls;
+        // The goal: at most one call per sheet (1 when met).
+        state.counters["within_sheets"] = drawWorst <= kSheetCount;
+    }
+    GameData::destroyInstance();
+    engine::KeyValueStore::shared().close();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+
 BENCHMARK(BM_RenderFrameGl)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderFrameNull)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EmptyFrameGl)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpriteSubmit)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardEffectFrameGl)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 #include "engine/scene/Director.h"
 #include "engine/sprites/ClippingNode.h"
 #include "engine/sprites/Sprite.h"
+#include "game/app/GamePlayScene.h"
 #include "game/app/GameState.h"
 #include "game/board/BorderCell.h"
 #include "game/board/CandyList.h"
@@ -17,6 +18,7 @@
 #include "game/pieces/MagicPotCandySprite.h"
 #include "game/pieces/SpawnManager.h"
 #include "game/pieces/TimebombCandySprite.h"
+#include "game/ui/TargetStartDialog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +38,8 @@ constexpr float kBaseScale = 0.4f;
 constexpr engine::Vec2 kBoardPosition{240, 450};
 // Touches wait this long after set-up, whatever the goal dialog does.
 constexpr float kSetUpBusyTime = 1.5f;
+// The goal intro stands over the game scene's dialogs' level.
+constexpr int kZGoalIntro = 25;
 
 constexpr const char* kCellPictures[] = {"images/plist/tex_map/map_cell_1.png",
                                          "images/plist/tex_map/map_cell_2.png"};
@@ -162,6 +166,8 @@ bool Board::initWithLevel(Level* playing) {
     oilLayer = newLayer(contentNode, kZOil);
     lockLayer = newLayer(contentNode, kZLocks);
     flyLayer = newLayer(contentNode, kZTop);
+    topEffects = newEffectClip(flyLayer);
+    brightEffects = newEffectClip(effectLayer);
     maskLayer = newLayer(contentNode, kZMask);
     scoreLayer = newLayer(contentNode, kZScores);
 
@@ -225,10 +231,7 @@ bool Board::initWithLevel(Level* playing) {
     composeConveyorList();
 
     showGameStartAnimation([this] {
-        if (hasTutorial) {
-            setTutMask(true);
-            tutorialShown = true;
-        }
+        putTutorialMaskUp();
         phase = kPhaseWaiting;
     });
 
@@ -597,7 +600,14 @@ void Board::clearPendingLists() {
 // ---- engine call-backs ----
 
 void Board::showGameStartAnimation(std::function<void()> closed) {
-    scheduleOnce([closed](float) { closed(); }, 0, "Board.gameStart");
+    GamePlayScene* scene = GamePlayScene::getInstance();
+    if (!scene || !level) {
+        scheduleOnce([closed](float) { closed(); }, 0, "Board.gameStart");
+        return;
+    }
+    TargetStartDialog* intro = TargetStartDialog::createWithLevel(level);
+    intro->onCloseCallback = std::move(closed);
+    intro->show(scene, kZGoalIntro);
 }
 
 void Board::onEnterTransitionDidFinish() {

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -124,6 +125,11 @@ public:
     engine::Node* oilLayer = nullptr;
     engine::Node* lockLayer = nullptr;
     engine::Node* flyLayer = nullptr;  // the top layer: walls, pieces in flight
+    // Where showEffect/showRainBow (in flyLayer) and showBright (in
+    // effectLayer) put their effects: clipped off the goal bar, which the
+    // board is drawn over, so a strike's streak stops at the bar's edge.
+    engine::ClippingNode* topEffects = nullptr;
+    engine::ClippingNode* brightEffects = nullptr;
     engine::Node* maskLayer = nullptr;
     engine::Node* scoreLayer = nullptr;
 
@@ -337,6 +343,8 @@ public:
                     std::function<void()> done = nullptr);
     void showRainBow(EffectNode* effect, engine::Vec2 at, float seconds, float scale, bool pooled,
                      std::function<void()> done = nullptr);
+    // Points the effect clips at the goal bar of the play (none: unclipped).
+    void clipEffectsToGoalBar();
 
     // ---- hooks into the parts of the game built later ----
     // The praise word at the board's centre (BoardPraise.cpp): 0 a random
@@ -421,9 +429,22 @@ public:
     void showResultStep();
     std::function<void()> onResultStep;
 
-    // Goal dialog at the start; calls `closed` when it goes (for now: next frame).
+    // The goal intro on the game scene as the level starts; calls `closed`
+    // when it has gone. A board outside a game scene (tests, the lab) has no
+    // intro: `closed` runs in the next frame.
     void showGameStartAnimation(std::function<void()> closed);
-    void setTutMask(bool on) {}
+    // The tutorial mask (BoardTutorial.cpp): up dims the board but for the
+    // level's marked cells and shows the move with a hand; down removes it
+    // for good.
+    void setTutMask(bool on);
+    // Why the level's tutorial marks cannot teach a move on this board (a
+    // hole or a cell off the board marked, no pointer, a pointer without a
+    // line or bomb piece to tap, a swap that is not legal); empty when they
+    // can, or when the level has none.
+    std::string tutorialProblem() const;
+    // At the end of the intro: the mask of a level with marks, unless their
+    // move cannot be made (one log line, and play goes on without it).
+    void putTutorialMaskUp();
     // Stops the wiggle and puts the hint pieces back upright on their cells;
     // `forget` drops them too.
     void clearHints(bool forget);
@@ -493,6 +514,7 @@ private:
     // `scale` 0 keeps the effect's own scale.
     void placeEffect(engine::Node* layer, EffectNode* effect, engine::Vec2 at, float scale,
                      float seconds, bool loop, bool pooled, std::function<void()> done);
+    static engine::ClippingNode* newEffectClip(engine::Node* layer);
     void queueSingle(CandySprite* piece, bool pairFlag);
     void onSwapCommitted(CandySprite* a, CandySprite* b, bool pair);
 

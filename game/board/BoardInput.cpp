@@ -347,10 +347,7 @@ bool Board::onTouchBegan(engine::Touch* touch) {
         ghostsDue = true;
         mechanicsDue = false;
         cell->propagateToNeighbors();
-        if (tutorialShown) {
-            setTutMask(false);
-            tutorialShown = false;
-        }
+        takeTutorialMaskDown();
         return false;
     }
 

@@ -9,6 +9,7 @@
 
 #include "desktop/DesktopApp.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/sprites/LayerColor.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/ScrollView.h"
@@ -19,7 +20,9 @@
 #include "game/app/ScriptedMoves.h"
 #include "game/app/StartScene.h"
 #include "game/board/Board.h"
+#include "game/board/Cell.h"
 #include "game/board/TextBoard.h"
+#include "game/hud/EffectNode.h"
 #include "game/hud/TargetBar.h"
 #include "game/level/LevelManager.h"
 #include "game/pieces/CandyAndTargetID.h"
@@ -39,6 +42,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -139,6 +143,10 @@ bool goldish(Color4B c) {
 }
 bool bluish(Color4B c) {
     return c.b > c.r + 40 && c.b > c.g + 20;
+}
+// Under the tutorial mask's veil.
+bool dimmed(Color4B c) {
+    return c.r < 110 && c.g < 110 && c.b < 110;
 }
 bool notGold(Color4B c) {
     return !goldish(c);
@@ -292,6 +300,39 @@ TEST_F(GameScreenshotTest, PreLevelDialogGameSceneAndWinDialog) {
     ASSERT_TRUE(runUntil(gameWaitsForAMove, 8));
     harness_.runFrames(2);
     GamePlayScene* game = GamePlayScene::getInstance();
+    Board* board = game->board;
+    // Level 1 teaches its first swap: the board is dimmed but for the cells
+    // of the lesson, and a hand shows the move. Sampled below and left of
+    // each centre: the hand hangs right and down from its fingertip, so only
+    // the cells under the pointed-at ones may lie beneath it.
+    ASSERT_TRUE(board->tutorialShown);
+    const Image lesson = frame("tutorial");
+    for (int r = 0; r < board->rows; ++r)
+        for (int c = 0; c < board->cols; ++c) {
+            const CandySprite* piece = board->pieceAt(r, c);
+            ASSERT_NE(piece, nullptr);
+            if (r > 0 && board->cellAt(r - 1, c)->tutorialPointer) continue;
+            const Vec2 point = board->convertToWorldSpace(board->cellCenter(r, c)) + Vec2(-8, -8);
+            if (board->cellAt(r, c)->tutorialShown)
+                EXPECT_TRUE(
+                    is(pieceFamily(colorOf(piece->type)), "the piece's colour", at(lesson, point)))
+                    << "shown piece " << piece->type << " at (" << r << ", " << c << ")";
+            else
+                EXPECT_TRUE(is(dimmed, "dimmed", at(lesson, point)))
+                    << "piece " << piece->type << " at (" << r << ", " << c << ")";
+        }
+    keep(lesson, "tutorial-failed");
+    // The player follows the hand; the mask comes down with that move.
+    game_test::ScriptedSwap lessonMove;
+    ASSERT_TRUE(game_test::chooseSwap(*board, 1, lessonMove));
+    EXPECT_TRUE(board->cellAt(lessonMove.at.row, lessonMove.at.col)->tutorialPointer);
+    harness_.touchBegan(lessonMove.from);
+    harness_.touchMoved(lessonMove.to);
+    harness_.touchEnded(lessonMove.to);
+    EXPECT_FALSE(board->tutorialShown);
+    harness_.runFrames(1);
+    ASSERT_TRUE(runUntil([board] { return board->waitingForMove; }, 60));
+    harness_.runFrames(2);
     const Image scene = frame("game");
     // The goal of level 1 is red pieces: its picture sits where the bar
     // sends collected pieces.
@@ -311,7 +352,6 @@ TEST_F(GameScreenshotTest, PreLevelDialogGameSceneAndWinDialog) {
     keep(scene, "game-failed");
 
     // The scripted player wins level 1 (red pieces are its goal).
-    Board* board = game->board;
     for (int move = 0; move < 60 && board->result == PlayResult::None; ++move) {
         game_test::ScriptedSwap swap;
         ASSERT_TRUE(game_test::chooseSwap(*board, 1, swap));
@@ -489,5 +529,262 @@ TEST_F(FinaleScreenshotTest, AWinWithMovesToSpareEndsInTheBonusTimeFinale) {
     EXPECT_EQ(game->targetBar->moves, 0);
 }
 
+// ---- frame sequences ----
+
+namespace sequences {
+
+// Frames every 0.1 s, shrunk to a quarter and laid out in rows, each with
+// a thin dark gap, as a contact sheet to look at a sequence by eye.
+Image contactSheet(const std::vector<Image>& frames, int columns) {
+    constexpr int kShrink = 4, kGap = 2;
+    Image sheet;
+    if (frames.empty()) return sheet;
+    const int w = frames[0].width / kShrink, h = frames[0].height / kShrink;
+    const int rows = (static_cast<int>(frames.size()) + columns - 1) / columns;
+    sheet.width = columns * (w + kGap) + kGap;
+    sheet.height = rows * (h + kGap) + kGap;
+    sheet.rgba.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 40);
+    for (size_t i = 0; i < sheet.rgba.size(); i += 4) sheet.rgba[i + 3] = 255;
+    for (size_t n = 0; n < frames.size(); ++n) {
+        const Image& f = frames[n];
+        const int x0 = kGap + static_cast<int>(n % columns) * (w + kGap);
+        const int y0 = kGap + static_cast<int>(n / columns) * (h + kGap);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int k = 0; k < 4; ++k) {
+                    int sum = 0;
+                    for (int dy = 0; dy < kShrink; ++dy)
+                        for (int dx = 0; dx < kShrink; ++dx)
+                            sum += f.at(x * kShrink + dx, y * kShrink + dy)[k];
+                    sheet.rgba[((static_cast<size_t>(y0 + y) * sheet.width) + x0 + x) * 4 + k] =
+                        static_cast<uint8_t>(sum / (kShrink * kShrink));
+                }
+    }
+    return sheet;
+}
+
+void saveSheet(const std::vector<Image>& frames, const char* name) {
+    if (const char* dir = std::getenv("SWEETFALL_SCREENSHOT_DIR"))
+        contactSheet(frames, 8).savePng(std::string(dir) + "/" + name + ".png");
+}
+
+// Two rainbow pieces side by side in the middle of a full board.
+std::string rainbowPairCatalogue() {
+    BoardCodes codes;
+    TextBoard::parse(
+        "? ? ? ? ? ? ? ? ?\n? ? ? ? ? ? ? ? ?\n? ? ? ? ? ? ? ? ?\n? ? ? ? ? ? ? ? ?\n"
+        "? ? ? ? @ @ ? ? ?\n? ? ? ? ? ? ? ? ?\n? ? ? ? ? ? ? ? ?\n? ? ? ? ? ? ? ? ?\n"
+        "? ? ? ? ? ? ? ? ?\n",
+        codes);
+    TextBoardOptions options;
+    options.moveCount = 20;
+    options.colorMask = 31;
+    options.targets[0] = {1, 99};
+    return TextBoard::catalogueJson({TextBoard::levelJson(codes, options)});
+}
+
+}  // namespace sequences
+
+class RainbowPairFramesTest : public GameScreenshotTest {
+protected:
+    std::string catalogue() const override { return sequences::rainbowPairCatalogue(); }
+};
+
+// Two rainbows swapped together, every 0.1 s. The board is drawn over the
+// goal bar, yet nothing of the strike may show on it: the bar's panel keeps
+// its colour in every frame.
+TEST_F(RainbowPairFramesTest, TheStrikeStaysOffTheGoalBar) {
+    std::srand(kSeed);
+    AppDelegate app(AppOptions{1});  // straight to level 1's pre-level dialog
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    ASSERT_TRUE(runUntil(preLevelDialogStill, 5));
+    harness_.tap(centreOf(OpenLevelDialog::_instance->playButton));
+    ASSERT_TRUE(runUntil(gameWaitsForAMove, 8));
+    GamePlayScene* game = GamePlayScene::getInstance();
+    Board* board = game->board;
+    ASSERT_EQ(board->pieceAt(4, 4)->type, Rainbow);
+    ASSERT_EQ(board->pieceAt(4, 5)->type, Rainbow);
+    harness_.runFrames(2);
+    // Points of the panel on the left, off the way the collected pieces fly
+    // to their slot and the sparkles of a star earned (both over the bar, as
+    // they should be).
+    const Vec2 panel[] = {{118, 684}, {10, 700}};
+    std::vector<Image> frames;
+    frames.push_back(frame("rainbow-pair-0"));
+    Color4B before[2];
+    for (int i = 0; i < 2; ++i) before[i] = at(frames[0], panel[i]);
+    const Vec2 from = board->convertToWorldSpace(board->cellCenter(4, 4));
+    harness_.touchBegan(from);
+    harness_.touchMoved(from + Vec2(0.6f * board->cellSize.width, 0));
+    harness_.touchEnded(from + Vec2(0.6f * board->cellSize.width, 0));
+    for (int n = 1; n < 40; ++n) {
+        harness_.runFrames(6);
+        Image shot;
+        ASSERT_TRUE(renderer_->readPixels(shot));
+        for (int i = 0; i < 2; ++i) {
+            const Color4B c = at(shot, panel[i]);
+            EXPECT_TRUE(std::abs(c.r - before[i].r) <= 2 && std::abs(c.g - before[i].g) <= 2 &&
+                        std::abs(c.b - before[i].b) <= 2)
+                << "frame " << n << " at (" << panel[i].x << ", " << panel[i].y << "): ("
+                << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ") was (" << int(before[i].r)
+                << ", " << int(before[i].g) << ", " << int(before[i].b) << ")";
+        }
+        frames.push_back(std::move(shot));
+    }
+    EXPECT_GT(game->targetBar->score, 0);
+    sequences::saveSheet(frames, "rainbow-pair-frames");
+    if (HasFailure()) sequences::contactSheet(frames, 8).savePng("rainbow-pair-frames-failed.png");
+}
+
+// A vertical line piece in the top row, on a board whose goal nothing on it
+// counts for, so no collected piece flies to the bar.
+std::string topLineCatalogue() {
+    BoardCodes codes;
+    TextBoard::parse(
+        "? B| ? ? ? ? ? ? ?\n? ? ? ? ? ? ? ? ?\n? ? ? ? ? ? ? ? ?\n? ? ? ? ? ? ? ? ?\n"
+        "? ? ? ? ? ? ? ? ?\n? ? ? ? ? ? ? ? ?\n? ? ? ? ? ? ? ? ?\n? ? ? ? ? ? ? ? ?\n"
+        "? ? ? ? ? ? ? ? ?\n",
+        codes);
+    TextBoardOptions options;
+    options.moveCount = 20;
+    options.colorMask = 31;
+    options.targets[0] = {TargetFirefly2, 1};
+    return TextBoard::catalogueJson({TextBoard::levelJson(codes, options)});
+}
+
+class TopLineFramesTest : public GameScreenshotTest {
+protected:
+    std::string catalogue() const override { return topLineCatalogue(); }
+};
+
+// The streak of a vertical line piece runs up its column past the board's
+// edge; over the goal bar it is cut off, so the bar above the column keeps
+// its colour in every frame.
+TEST_F(TopLineFramesTest, AColumnsStreakStopsAtTheGoalBar) {
+    std::srand(kSeed);
+    AppDelegate app(AppOptions{1});  // straight to level 1's pre-level dialog
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    ASSERT_TRUE(runUntil(preLevelDialogStill, 5));
+    harness_.tap(centreOf(OpenLevelDialog::_instance->playButton));
+    ASSERT_TRUE(runUntil(gameWaitsForAMove, 8));
+    Board* board = GamePlayScene::getInstance()->board;
+    RefPtr<CandySprite> line = board->pieceAt(0, 1);
+    ASSERT_EQ(line->type, VLineBlue);
+    harness_.runFrames(2);
+    const Vec2 top = board->convertToWorldSpace(board->cellCenter(0, 1));
+    const Vec2 bar[] = {{top.x, 686}, {top.x, 780}};
+    std::vector<Image> frames;
+    frames.push_back(frame("top-line-0"));
+    Color4B before[2];
+    for (int i = 0; i < 2; ++i) before[i] = at(frames[0], bar[i]);
+    harness_.tap(top);
+    harness_.tap(top);
+    for (int n = 1; n < 16; ++n) {
+        harness_.runFrames(3);
+        Image shot;
+        ASSERT_TRUE(renderer_->readPixels(shot));
+        for (int i = 0; i < 2; ++i) {
+            const Color4B c = at(shot, bar[i]);
+            EXPECT_TRUE(std::abs(c.r - before[i].r) <= 2 && std::abs(c.g - before[i].g) <= 2 &&
+                        std::abs(c.b - before[i].b) <= 2)
+                << "frame " << n << " at (" << bar[i].x << ", " << bar[i].y << "): (" << int(c.r)
+                << ", " << int(c.g) << ", " << int(c.b) << ") was (" << int(before[i].r) << ", "
+                << int(before[i].g) << ", " << int(before[i].b) << ")";
+        }
+        frames.push_back(std::move(shot));
+    }
+    EXPECT_NE(board->pieceAt(0, 1), line.get());  // it went off
+    sequences::saveSheet(frames, "top-line-frames");
+    if (HasFailure()) sequences::contactSheet(frames, 8).savePng("top-line-frames-failed.png");
+}
+
+// Level 1 of the shipped catalogue teaches its swap: the hand slides under
+// the mask, the player follows it, the mask comes down and the run goes.
+TEST_F(GameScreenshotTest, TheFirstLevelsLessonFrameByFrame) {
+    std::srand(kSeed);
+    AppDelegate app(AppOptions{1});  // straight to level 1's pre-level dialog
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    ASSERT_TRUE(runUntil(preLevelDialogStill, 5));
+    harness_.tap(centreOf(OpenLevelDialog::_instance->playButton));
+    ASSERT_TRUE(runUntil(gameWaitsForAMove, 8));
+    Board* board = GamePlayScene::getInstance()->board;
+    ASSERT_TRUE(board->tutorialShown);
+    std::vector<Image> frames;
+    auto shoot = [&] {
+        Image shot;
+        EXPECT_TRUE(renderer_->readPixels(shot));
+        frames.push_back(std::move(shot));
+    };
+    for (int n = 0; n < 10; ++n, harness_.runFrames(6)) shoot();
+    game_test::ScriptedSwap lesson;
+    ASSERT_TRUE(game_test::chooseSwap(*board, 1, lesson));
+    harness_.touchBegan(lesson.from);
+    harness_.touchMoved(lesson.to);
+    harness_.touchEnded(lesson.to);
+    EXPECT_FALSE(board->tutorialShown);
+    for (int n = 0; n < 22; ++n) {
+        harness_.runFrames(6);
+        shoot();
+    }
+    // The veil has gone: a cell that was dimmed shows its piece again.
+    const Vec2 corner = board->convertToWorldSpace(board->cellCenter(6, 6)) + Vec2(-8, -8);
+    EXPECT_FALSE(is(dimmed, "dimmed", at(frames.back(), corner)));
+    EXPECT_TRUE(is(dimmed, "dimmed", at(frames.front(), corner)));
+    sequences::saveSheet(frames, "lesson-frames");
+}
+
+// The decorations no board shows on its own, drawn side by side on a dark
+// ground: the mascot's moods, the ripple, the map marker, the portal mouth,
+// the tutorial's double tap, the win dialog's pointing hand, and the praise
+// glow, the five-moves warning and the start burst. Each draws something
+// where it stands.
+TEST_F(GameScreenshotTest, TheDecorationsDrawWhereTheyStand) {
+    AppDelegate app(AppOptions{1});  // straight to level 1's pre-level dialog
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    ASSERT_TRUE(runUntil(preLevelDialogStill, 5));
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create({30, 20, 40, 255}, 480, 800));
+    struct Spot {
+        int type;  // an animation sprite type, or minus an effect kind
+        Vec2 at;
+        float scale;
+        float above = 0;  // how far above its point the picture stands
+    };
+    const Spot spots[] = {
+        {2, {80, 690}, 0.5f},  {15, {240, 690}, 0.5f},  {16, {400, 690}, 0.5f},
+        {3, {80, 500}, 0.5f},  {4, {240, 500}, 0.5f},   {5, {400, 500}, 1.0f, 60},
+        {6, {80, 340}, 0.6f},  {18, {240, 340}, 0.6f},  {19, {400, 340}, 0.8f},
+        {-5, {80, 150}, 0.5f}, {-25, {240, 150}, 0.6f}, {-50, {400, 150}, 0.3f},
+    };
+    std::vector<RefPtr<Node>> keepAlive;
+    for (const Spot& s : spots) {
+        Node* node = nullptr;
+        if (s.type > 0) {
+            node = SpawnManager::getInstance()->createAnimationSprite(s.type);
+        } else {
+            EffectNode* effect = SpawnManager::getInstance()->createEffect(-s.type, false);
+            node = effect;
+            if (effect) effect->showEffect(true);
+        }
+        ASSERT_NE(node, nullptr) << s.type;
+        node->setPosition(s.at);
+        node->setScale(s.scale);
+        scene->addChild(node);
+        keepAlive.push_back(node);
+    }
+    Director::getInstance().replaceScene(scene);
+    harness_.runFrames(20);
+    const Image sheet = frame("decorations");
+    for (const Spot& s : spots) {
+        int lit = 0;
+        for (int dy = -30; dy <= 30; dy += 3)
+            for (int dx = -30; dx <= 30; dx += 3) {
+                const Color4B c = at(sheet, s.at + Vec2(dx, dy + s.above));
+                lit += std::abs(c.r - 30) + std::abs(c.g - 20) + std::abs(c.b - 40) > 60;
+            }
+        EXPECT_GT(lit, 4) << "type " << s.type << " at (" << s.at.x << ", " << s.at.y << ")";
+    }
+    keep(sheet, "decorations-failed");
+}
 }  // namespace
 }  // namespace engine

@@ -337,11 +337,24 @@ TEST(LabCheckTest, EveryMalformedLevelIsOneLine) {
          "asks for 4 but the board holds only 3"},
         {entry("? mp:v2 ? ?\n? ? ? ?\n? ? mp:v1 ?\n", MagicPot, 4),
          "asks for 4 but the board holds only 3"},
+        // Tutorial marks that teach no move the player could make.
+        {entry("R:tT #:tT Y ?\nG R G ?\nY R G ?\n", NormalRed, 5),
+         "its tutorial marks the hole at row 0, column 1"},
+        {entry("R:tT B:tT Y ?\nG Y G ?\nY R G ?\n", NormalRed, 5),
+         "its tutorial's move from row 0, column 0 to row 0, column 1 is not a legal swap"},
+        {entry("R:tT B Y:tT ?\nG R G ?\nY R G ?\n", NormalRed, 5),
+         "is not a swap of two neighbours"},
+        {entry("? ? ? ?\n? R:tT ? ?\n? ? ? ?\n", NormalRed, 5),
+         "its tutorial points at row 1, column 1 alone, which holds no line or bomb piece"},
+        {entry("R:t ? ? ?\n? ? ? ?\n? ? ? ?\n", NormalRed, 5), "shows cells but points at none"},
         // Three colours on a big board: a move sets off matches without end.
         {entry(tall, NormalRed, 500, 7, 40), "refills can match forever"},
     };
     std::vector<std::string> entries = {entry(plain, NormalRed, 5)};
     for (const Bad& b : bad) entries.push_back(b.entry);
+    // A lesson whose swap makes a run, and one that taps a line piece twice.
+    entries.push_back(entry("R:tT B:tT Y ?\nG R:t G ?\nY R G ?\n", NormalRed, 5));
+    entries.push_back(entry("? ? ? ?\n? R-:tT ? ?\n? ? ? ?\n", NormalRed, 5));
     // Reachable: placed pieces stand in for shapes the board lacks, and the
     // pieces a goal names may be placed rather than made.
     entries.push_back(entry("? ?:j1 ? ?\n? ? ? ?\n? ? ? ?\n", Jelly1, 1));

@@ -251,8 +251,8 @@ public:
         if (::mkdtemp(pattern)) folder_ = pattern;
         engine::StoreOptions options;
         // Without a folder the store runs in memory: still not the player's.
-        options.path = folder_.empty() ? std::string("/nonexistent/store.sqlite")
-                                       : folder_ + "/store.sqlite";
+        options.path =
+            folder_.empty() ? std::string("/nonexistent/store.sqlite") : folder_ + "/store.sqlite";
         engine::KeyValueStore::shared().open(options);
         GameData::destroyInstance();
     }
@@ -413,7 +413,7 @@ bool runPlays(const BotOptions& o, int levelNumber, std::vector<PlayOutcome>& ou
 
 struct LevelReport {
     int level = 0, plays = 0, wins = 0;
-    long long moves = 0;  // swaps made in all the plays
+    long long moves = 0;      // swaps made in all the plays
     double boostersUsed = 0;  // per play
     double winRate = 0, low = 0, high = 0;
     double movesLeftOnWins = 0, meanScore = 0;
@@ -508,8 +508,8 @@ void writeTable(const std::vector<LevelReport>& reports, const BotOptions& o, st
         std::snprintf(stars, sizeof stars, "%d/%d/%d/%d", r.stars[0], r.stars[1], r.stars[2],
                       r.stars[3]);
         std::snprintf(line, sizeof line,
-                      "%5d  %5d  %4d  %5.1f %% (%5.1f-%5.1f)  %10.2f  %10.1f  %-17s %7.1f",
-                      r.level, r.plays, r.wins, 100 * r.winRate, 100 * r.low, 100 * r.high,
+                      "%5d  %5d  %4d  %5.1f %% (%5.1f-%5.1f)  %10.2f  %10.1f  %-17s %7.1f", r.level,
+                      r.plays, r.wins, 100 * r.winRate, 100 * r.low, 100 * r.high,
                       r.movesLeftOnWins, r.meanScore, stars, r.playsPerSecond);
         out << line;
         if (o.boosters) {
@@ -569,6 +569,28 @@ unsigned playSeed(unsigned seed, int level, int index) {
 
 namespace {
 
+// The move a tutorial mask shows, as a player follows the hand: the swap
+// between the first two pointed-at cells, or two taps on the only one.
+// False when the board has no mask up.
+bool playTutorialMove(LabSession& session, Board& board) {
+    if (!board.tutorialShown) return false;
+    std::vector<const Cell*> pointers;
+    for (int r = 0; r < board.rows; ++r)
+        for (int c = 0; c < board.cols; ++c)
+            if (const Cell* cell = board.cellAt(r, c); cell && cell->tutorialPointer)
+                pointers.push_back(cell);
+    if (pointers.empty()) return false;
+    const Cell* first = pointers[0];
+    if (pointers.size() == 1) {
+        session.tap(first->row, first->col);
+        session.tap(first->row, first->col);
+        return true;
+    }
+    const Cell* second = pointers[1];
+    session.swap(first->row, first->col, second->row > first->row ? Down : Right);
+    return true;
+}
+
 // One booster the bot holds, where it clears most for the goals; false when
 // it holds none or none would clear anything a goal counts.
 bool spendBooster(LabSession& session, Board& board, const Level& level) {
@@ -600,6 +622,12 @@ BotPlay playBot(Level& level, unsigned seed, LabClock clock,
     Board& board = session.board();
     bool settled = session.settle();
     for (int tries = 0; settled && tries < kMaxTries && board.result == PlayResult::None; ++tries) {
+        if (playTutorialMove(session, board)) {
+            settled = session.settle();
+            ++play.moves;
+            if (settled && afterMove) afterMove(session, play.moves);
+            continue;
+        }
         BotMove pick;
         int headway = 0;
         const bool any = chooseBotMove(board, level, ties, pick, &headway);

@@ -215,7 +215,8 @@ std::vector<std::string> collectibleProblems(Level& level, const Supply& s) {
         if (b.orientation < 1 || b.orientation > 4 || b.size < 1) {
             problems.push_back("the bear at " + at(b.row, b.col) + " has orientation " +
                                std::to_string(b.orientation) + " and size " +
-                               std::to_string(b.size) + "; a bear has orientation 1-4 and size 1 or more");
+                               std::to_string(b.size) +
+                               "; a bear has orientation 1-4 and size 1 or more");
         } else if (b.row + b.rows > level.height || b.col + b.cols > level.width) {
             problems.push_back("the bear at " + at(b.row, b.col) + " covers " +
                                std::to_string(b.rows) + " x " + std::to_string(b.cols) +
@@ -240,8 +241,9 @@ std::vector<std::string> collectibleProblems(Level& level, const Supply& s) {
             if (otherQuarter && !inCake)
                 problems.push_back("the cake quarter at " + at(r, c) + " belongs to no cake");
             if (inRange(id, 140, 151) && id != CakeLeftTop3 && !otherQuarter)
-                problems.push_back("the cake quarter " + std::to_string(id) + " at " + at(r, c) +
-                                   " is a half-eaten picture; a level places 145, 151, 142 and 148");
+                problems.push_back(
+                    "the cake quarter " + std::to_string(id) + " at " + at(r, c) +
+                    " is a half-eaten picture; a level places 145, 151, 142 and 148");
             if (id == MagicPot && level.cellAt(r, c)->pieceValue < 1)
                 problems.push_back("the magic pot at " + at(r, c) + " holds no fly");
         }
@@ -526,6 +528,8 @@ std::vector<std::string> problemsOf(const LabCatalogue& catalogue, Level& level,
         else if (readyMadeMatch(session.board(), row, col))
             problems.push_back("its initial fill fails: a ready-made match at row " +
                                std::to_string(row) + ", column " + std::to_string(col));
+        else if (const std::string tutorial = session.board().tutorialProblem(); !tutorial.empty())
+            problems.push_back(tutorial);
         else if (!session.settle())
             problems.push_back(
                 "its board does not settle within 300 s of game time after the "

@@ -25,6 +25,7 @@
 #include "game/ui/LevelSelectScene.h"
 #include "game/ui/OpenLevelDialog.h"
 #include "game/ui/OutOfMoveDialog.h"
+#include "game/ui/TargetStartDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,30 @@ TEST_P(BackKeyTest, LeadsWhereTheDialogSays) {
 
 INSTANTIATE_TEST_SUITE_P(GamePlayScene, BackKeyTest, ::testing::ValuesIn(kBackKeyCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The goals come up before the first move; the board waits for them to go.
+TEST(GamePlaySceneTest, TheGoalIntroComesBeforeTheFirstMove) {
+    AppStage stage;
+    ASSERT_TRUE(stage.start());
+    OpenLevelDialog* open = stage.levelDialog();
+    ASSERT_NE(open, nullptr);
+    stage.tap(open->playButton);
+    TargetStartDialog* intro = stage.waitFor<TargetStartDialog>(4);
+    ASSERT_NE(intro, nullptr);
+    GamePlayScene* game = stage.game();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(intro->getParent(), game);
+    EXPECT_EQ(intro->getLocalZOrder(), 25);
+    const Level* level = game->level;
+    ASSERT_EQ(level->number, 1);
+    int goals = 0;
+    for (engine::Node* node : intro->targetNodeBox->getChildren())
+        goals += dynamic_cast<TargetNode*>(node) != nullptr;
+    EXPECT_EQ(goals, level->targetCount);
+    EXPECT_NE(game->board->phase, kPhaseWaiting);
+    ASSERT_TRUE(stage.waitForMove());
+    EXPECT_EQ(stage.dialog<TargetStartDialog>(), nullptr);
+}
 
 TEST(GamePlaySceneTest, EscapeActsAsTheBackKey) {
     PlayStage stage;

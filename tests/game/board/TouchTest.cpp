@@ -285,7 +285,7 @@ TEST_F(TouchTest, TouchOutsideTheGridDisarmsTheTap) {
 }
 
 TEST_F(TouchTest, TutorialMaskLetsOnlyThePointedCellsPlay) {
-    play("R:tT B:tT Y\nG:t Y:t G\n");
+    play("R:tT B:tT Y\nG:t R:t G\nY R G\n");
     EXPECT_TRUE(board()->hasTutorial);
     ASSERT_TRUE(board()->tutorialShown);
     tap(1, 0);

@@ -1,5 +1,6 @@
 #include "game/pieces/AddFiveCandySprite.h"
 
+#include "engine/sprites/ClippingNode.h"
 #include "engine/sprites/Sprite.h"
 #include "game/board/Board.h"
 #include "game/board/Cell.h"
@@ -93,7 +94,7 @@ TEST_F(AddFivePieceTest, DiesWithTheEffectsOfItsPlainColour) {
     play("G+ R\nB Y\n");
     board()->explodeCandy(piece(0, 0), ByMatch, false);
     int normal = 0, back = 0;
-    for (engine::Node* node : board()->flyLayer->getChildren())
+    for (engine::Node* node : board()->topEffects->getChildren())
         if (auto* effect = dynamic_cast<EffectNode*>(node)) {
             normal += effect->kind == 1;  // the plain pieces' death
             back += effect->kind == 37;

@@ -3,6 +3,7 @@
 #include "game/pieces/Combinations.h"
 
 #include "engine/scene/DrawCopy.h"
+#include "engine/sprites/ClippingNode.h"
 #include "game/board/Board.h"
 #include "game/board/CandyList.h"
 #include "game/board/Cell.h"
@@ -66,7 +67,7 @@ protected:
     }
     int effectsShown(int kind) const {
         int n = 0;
-        for (engine::Node* node : board()->flyLayer->getChildren())
+        for (engine::Node* node : board()->topEffects->getChildren())
             if (auto* effect = dynamic_cast<const EffectNode*>(shownAs(node))) n += effect->kind == kind;
         return n;
     }

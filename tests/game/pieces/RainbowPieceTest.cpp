@@ -1,6 +1,7 @@
 #include "game/pieces/FiveCandySprite.h"
 
 #include "engine/scene/DrawCopy.h"
+#include "engine/sprites/ClippingNode.h"
 #include "game/app/GameState.h"
 #include "game/board/Board.h"
 #include "game/board/CandyList.h"
@@ -56,7 +57,7 @@ protected:
     // Effects of a kind now on the board's top layer.
     int effectsShown(int kind) const {
         int n = 0;
-        for (engine::Node* node : board()->flyLayer->getChildren())
+        for (engine::Node* node : board()->topEffects->getChildren())
             if (auto* effect = dynamic_cast<const EffectNode*>(shownAs(node))) n += effect->kind == kind;
         return n;
     }

@@ -159,6 +159,24 @@ TEST_F(WinDialogTest, ThreeStarsAnimateContinue) {
     EXPECT_EQ(bursts, 3);
 }
 
+// The first three levels point at Next once the dialog has dropped in.
+TEST_F(WinDialogTest, TheFirstLevelsPointAtNext) {
+    for (int number : {1, 3, 4}) {
+        build(number, {900, 1});
+        engine::Node* holder = dialog_->continueButton->getParent();
+        ASSERT_NE(holder, nullptr);
+        const size_t before = holder->getChildrenCount();
+        auto hands = [holder, before] { return int(holder->getChildrenCount() - before); };
+        dialog_->show(stage_.scene(), Popup::kZOrder);
+        EXPECT_EQ(hands(), 0) << "level " << number << ": before the drop-in ends";
+        stage_.seconds(1.0f);
+        EXPECT_EQ(hands(), number <= 3 ? 1 : 0) << "level " << number;
+        if (number <= 3)
+            EXPECT_EQ(holder->getChildren().back()->getPosition(), engine::Vec2(10, 0));
+        dialog_->removeFromParent();
+    }
+}
+
 TEST_F(WinDialogTest, TheButtonsDoNothingForHalfASecond) {
     build(7, {100, 1});
     dialog_->show(stage_.scene(), Popup::kZOrder);
