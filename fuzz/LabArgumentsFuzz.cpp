@@ -1,11 +1,13 @@
 // sweetfall-lab's option parsing: the input is an argument list, one
-// argument a line; its first line picks the command whose options are read.
+// argument a line; its first line picks the command whose options are read
+// (play, bot or soak).
 // Only the parsing runs, never a play (a fuzzed --plays would run for ever).
 
 #include "fuzz/FuzzSupport.h"
 
 #include "tools/lab/BotCommand.h"
 #include "tools/lab/PlayCommand.h"
+#include "tools/lab/SoakCommand.h"
 
 #include <sstream>
 #include <string>
@@ -24,6 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (command == "bot") {
         BotOptions options;
         parsed = parseBotOptions(args, options, error);
+    } else if (command == "soak") {
+        SoakOptions options;
+        parsed = parseSoakOptions(args, options, error);
     } else {
         PlayOptions options;
         parsed = parsePlayOptions(args, options, error);

@@ -18,16 +18,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
-
-struct SoakOptions {
-    std::string levelsFile;
-    int plays = 0;
-    unsigned seed = 1;
-    int jobs = 0;
-    LabCatalogue catalogue;
-};
-
 bool parseSoakOptions(const std::vector<std::string>& args, SoakOptions& o, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -62,6 +52,8 @@ bool parseSoakOptions(const std::vector<std::string>& args, SoakOptions& o, std:
     if (o.jobs == 0) o.jobs = static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
     return true;
 }
+
+namespace {
 
 // What one play reports through its pipe: won, invariant lines, settled, set up.
 struct SoakPlay {
