@@ -14,6 +14,8 @@ SWEETFALL_PACKAGES=(
   libcairo2-dev libmp3lame-dev fonts-comfortaa
   # the host bridge's JNI library and its tests against a real JVM
   openjdk-17-jdk-headless
+  # scripts/fuzz.sh: clang with libFuzzer and the sanitizers' runtime
+  clang libclang-rt-14-dev
 )
 
 sweetfall_missing_packages() {

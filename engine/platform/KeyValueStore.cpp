@@ -127,17 +127,20 @@ bool doubleToInt(double d, int& out) {
 
 enum class Health { Healthy, Damaged, Unknown };
 
-// Is the open database a sound store file? quick_check finds garbage ("file is not a
-// database") and broken pages; a kv table of another shape is some other program's file.
+// Is the open database a sound store file? integrity_check finds garbage ("file is not a
+// database"), broken pages and rows out of key order (quick_check passes those, and then a
+// lookup misses a key that is there, so a set lands unseen beside it); a store holds a few
+// hundred keys, so the full check costs next to nothing. A kv table of another shape is
+// some other program's file.
 Health inspectConnection(sqlite3* db, std::string& why) {
     std::vector<std::string> rows;
-    int rc = runPragma(db, "PRAGMA quick_check", rows);
+    int rc = runPragma(db, "PRAGMA integrity_check", rows);
     if (rc != SQLITE_OK) {
         why = sqlite3_errmsg(db);
         return isDamageCode(rc) ? Health::Damaged : Health::Unknown;
     }
     if (rows.empty() || rows[0] != "ok") {
-        why = "quick_check: " + (rows.empty() ? std::string("no answer") : printable(rows[0]));
+        why = "integrity_check: " + (rows.empty() ? std::string("no answer") : printable(rows[0]));
         return Health::Damaged;
     }
 

@@ -31,7 +31,7 @@ struct StoreOptions {
 // consistent (at worst the unflushed transaction is gone). WAL was chosen over a rollback
 // journal because each commit costs one fsync instead of several.
 //
-// Bad files: a file that is not a database, fails PRAGMA quick_check, or has a different
+// Bad files: a file that is not a database, fails PRAGMA integrity_check, or has a different
 // kv table is renamed to <path>.corrupt-<unix time> (never deleted; its -wal/-shm files go
 // with it) with one log line, and a fresh store starts. A file that cannot be opened at all
 // is left alone; the store then runs in memory for the session (sets are kept until the

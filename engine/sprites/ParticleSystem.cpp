@@ -359,10 +359,15 @@ void ParticleSystem::update(float dt) {
             c.emissionRate >= 0 ? c.emissionRate : c.totalParticles / std::max(c.life, 1e-3f);
         emitCounter_ += dt * rate;
         const Vec2 world = getNodeToWorldTransform().apply(getAnchorPointInPoints());
-        while (emitCounter_ >= 1.f) {
-            emitCounter_ -= 1.f;
-            if (particles_.size() < static_cast<size_t>(c.totalParticles)) emit(world);
-        }
+        // The whole particles owed, emitted as far as there is room: counting
+        // them down one by one never ends once the debt is too large for a
+        // float to step by one.
+        const float owed = std::floor(emitCounter_);
+        emitCounter_ = std::isfinite(emitCounter_) ? emitCounter_ - owed : 0.f;
+        const size_t room = static_cast<size_t>(c.totalParticles) -
+                            std::min(particles_.size(), static_cast<size_t>(c.totalParticles));
+        const size_t count = owed >= static_cast<float>(room) ? room : static_cast<size_t>(owed);
+        for (size_t k = 0; k < count; ++k) emit(world);
         elapsed_ += dt;
         if (c.duration >= 0 && elapsed_ >= c.duration) stopSystem();
     }

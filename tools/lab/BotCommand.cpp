@@ -42,74 +42,6 @@ constexpr const char* kTool = "sweetfall-lab: ";
 constexpr int kMaxTries = 1000;
 constexpr float kSettleSeconds = 300;
 
-struct BotOptions {
-    std::string levelsFile;
-    int level = 0;
-    bool all = false;
-    int plays = 0;
-    unsigned seed = 1;
-    int jobs = 0;
-    bool json = false;
-    bool boosters = false;
-    LabClock clock = LabClock::Fast;
-    LabCatalogue catalogue;  // read once, before the workers start
-};
-
-bool parseBotOptions(const std::vector<std::string>& args, BotOptions& o, std::string& error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto number = [&](long lo, long hi, long& into, const char* what) {
-            if (i + 1 >= args.size()) {
-                error = arg + " needs a value";
-                return false;
-            }
-            const std::string& v = args[++i];
-            if (!parseInt(v, lo, hi, into)) {
-                error = arg + " expects " + what + ", not '" + v + "'";
-                return false;
-            }
-            return true;
-        };
-        long n = 0;
-        if (arg == "--levels") {
-            if (i + 1 >= args.size()) {
-                error = arg + " needs a value";
-                return false;
-            }
-            o.levelsFile = args[++i];
-        } else if (arg == "--level") {
-            if (!number(1, INT_MAX, n, "a level number from 1")) return false;
-            o.level = static_cast<int>(n);
-        } else if (arg == "--all") {
-            o.all = true;
-        } else if (arg == "--plays") {
-            if (!number(1, INT_MAX, n, "a number of plays from 1")) return false;
-            o.plays = static_cast<int>(n);
-        } else if (arg == "--seed") {
-            if (!number(0, UINT_MAX, n, "a number from 0 to 4294967295")) return false;
-            o.seed = static_cast<unsigned>(n);
-        } else if (arg == "--jobs") {
-            if (!number(1, 1024, n, "a number of worker processes from 1 to 1024")) return false;
-            o.jobs = static_cast<int>(n);
-        } else if (arg == "--json") {
-            o.json = true;
-        } else if (arg == "--every-frame") {
-            o.clock = LabClock::Reference;
-        } else if (arg == "--boosters") {
-            o.boosters = true;
-        } else {
-            error = "bot does not know the option '" + arg + "'";
-            return false;
-        }
-    }
-    if (o.levelsFile.empty() || o.plays == 0 || (o.level == 0) == !o.all) {
-        error = "bot needs --levels FILE, one of --level N or --all, and --plays K";
-        return false;
-    }
-    if (o.jobs == 0) o.jobs = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
-    return true;
-}
-
 // What a swap promises, read off the board's public state: goal pieces and
 // layers it would clear, the special piece it would make (0 none, 1 line or
 // fly, 2 bomb, 3 rainbow; a special piece set off counts 1) and how many
@@ -558,6 +490,61 @@ std::vector<LegalSwap> botLegalSwaps(Board& board) {
 }
 
 }  // namespace
+
+bool parseBotOptions(const std::vector<std::string>& args, BotOptions& o, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto number = [&](long lo, long hi, long& into, const char* what) {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            const std::string& v = args[++i];
+            if (!parseInt(v, lo, hi, into)) {
+                error = arg + " expects " + what + ", not '" + v + "'";
+                return false;
+            }
+            return true;
+        };
+        long n = 0;
+        if (arg == "--levels") {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            o.levelsFile = args[++i];
+        } else if (arg == "--level") {
+            if (!number(1, INT_MAX, n, "a level number from 1")) return false;
+            o.level = static_cast<int>(n);
+        } else if (arg == "--all") {
+            o.all = true;
+        } else if (arg == "--plays") {
+            if (!number(1, INT_MAX, n, "a number of plays from 1")) return false;
+            o.plays = static_cast<int>(n);
+        } else if (arg == "--seed") {
+            if (!number(0, UINT_MAX, n, "a number from 0 to 4294967295")) return false;
+            o.seed = static_cast<unsigned>(n);
+        } else if (arg == "--jobs") {
+            if (!number(1, 1024, n, "a number of worker processes from 1 to 1024")) return false;
+            o.jobs = static_cast<int>(n);
+        } else if (arg == "--json") {
+            o.json = true;
+        } else if (arg == "--every-frame") {
+            o.clock = LabClock::Reference;
+        } else if (arg == "--boosters") {
+            o.boosters = true;
+        } else {
+            error = "bot does not know the option '" + arg + "'";
+            return false;
+        }
+    }
+    if (o.levelsFile.empty() || o.plays == 0 || (o.level == 0) == !o.all) {
+        error = "bot needs --levels FILE, one of --level N or --all, and --plays K";
+        return false;
+    }
+    if (o.jobs == 0) o.jobs = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+    return true;
+}
 
 unsigned playSeed(unsigned seed, int level, int index) {
     uint64_t z = (uint64_t(seed) << 32) ^ (uint64_t(level) << 20) ^ uint64_t(index);

@@ -16,6 +16,24 @@ class Level;
 // the touch path, in parallel worker processes, and reports per level.
 int botCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// The options of `sweetfall-lab bot`.
+struct BotOptions {
+    std::string levelsFile;
+    int level = 0;
+    bool all = false;
+    int plays = 0;
+    unsigned seed = 1;
+    int jobs = 0;
+    bool json = false;
+    bool boosters = false;
+    LabClock clock = LabClock::Fast;
+    LabCatalogue catalogue;  // read once, before the workers start
+};
+
+// Reads the arguments that follow "bot"; false with one line in `error`.
+// The catalogue is not read here.
+bool parseBotOptions(const std::vector<std::string>& args, BotOptions& o, std::string& error);
+
 // One drag of the bot: the piece at row, col towards `dir` (Right or Down).
 struct BotMove {
     int row = -1, col = -1;

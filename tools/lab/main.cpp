@@ -2,6 +2,7 @@
 #include "tools/lab/CheckCommand.h"
 #include "tools/lab/LevelCommand.h"
 #include "tools/lab/PlayCommand.h"
+#include "tools/lab/SoakCommand.h"
 
 #include <cstdio>
 #include <iostream>
@@ -17,6 +18,7 @@ constexpr const char* kUsage =
     "                         [--jobs J] [--json] [--every-frame] [--boosters]\n"
     "       sweetfall-lab check --levels FILE\n"
     "       sweetfall-lab level --source FILE [--onto CATALOGUE]\n"
+    "       sweetfall-lab soak --levels FILE --plays K [--seed S] [--jobs J]\n"
     "  (see docs/lab.md)\n";
 
 }  // namespace
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
     if (command == "bot") return botCommand(args, std::cout, std::cerr);
     if (command == "check") return checkCommand(args, std::cout, std::cerr);
     if (command == "level") return levelCommand(args, std::cout, std::cerr);
+    if (command == "soak") return soakCommand(args, std::cout, std::cerr);
     std::fprintf(stderr, "sweetfall-lab: there is no command '%s'\n", command.c_str());
     return 1;
 }

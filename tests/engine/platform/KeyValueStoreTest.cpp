@@ -607,6 +607,21 @@ std::string foreignDatabase(const std::string& scratchPath) {
     return fileContents(scratchPath).value_or("");
 }
 
+// A real store in which one key's bytes were changed in place, so that the
+// table's rows are no longer in key order: every page reads, but a lookup
+// may miss a key that is there, and a set may then land beside it unseen.
+std::string keysOutOfOrder(const std::string& scratchPath) {
+    {
+        KeyValueStore store;
+        store.open({scratchPath});
+        for (int i = 0; i < 20; ++i) store.setIntegerForKey("key" + std::to_string(1000 + i), i);
+    }
+    std::string bytes = fileContents(scratchPath).value_or("");
+    const size_t at = bytes.find("key1000");
+    if (at != std::string::npos) bytes[at] = 'z';
+    return bytes;
+}
+
 struct DamageCase {
     const char* name;
     std::string (*make)(const std::string& scratchPath);
@@ -663,7 +678,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const std::string& scratch) { return damagedStore(scratch, false); }},
         DamageCase{"Truncated",
                    [](const std::string& scratch) { return damagedStore(scratch, true); }},
-        DamageCase{"ForeignDatabase", foreignDatabase}),
+        DamageCase{"ForeignDatabase", foreignDatabase},
+        DamageCase{"KeysOutOfOrder", keysOutOfOrder}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
 
 TEST_F(KeyValueStoreTest, DamagedFileTakesItsWriteAheadLogAlong) {

@@ -119,6 +119,21 @@ TEST_F(RunningParticlesTest, EmitsAtItsRateUpToItsTotal) {
     EXPECT_EQ(p->getParticleCount(), 40u);  // capped
 }
 
+// A rate so high that one frame owes more particles than a float counts in
+// ones: the emitter fills up to its total in that frame and goes on, where
+// it used to count the debt down one by one for ever.
+TEST_F(RunningParticlesTest, AHugeRateFillsUpAtOnceAndTheFrameEnds) {
+    ParticleConfig c;
+    c.emissionRate = 2.5e17f;
+    c.life = 0.5f;
+    c.totalParticles = 10;
+    ParticleSystem* p = start(c);
+    harness_.runFrames(1);
+    EXPECT_EQ(p->getParticleCount(), 10u);
+    harness_.runFrames(60);  // the first ones die, new ones take their place
+    EXPECT_EQ(p->getParticleCount(), 10u);
+}
+
 TEST_F(RunningParticlesTest, StopsAfterItsDurationAndRemovesItselfWhenEmpty) {
     ParticleConfig c;
     c.emissionRate = 60;
