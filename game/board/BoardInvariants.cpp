@@ -119,8 +119,10 @@ std::vector<std::string> BoardInvariants::check(const Board& board) {
                 problems.push_back("the piece at " + at(r, c) + " is drawn away from its cell");
             if (piece->getParent() != board.candyLayer)
                 problems.push_back("the piece at " + at(r, c) + " is not on the piece layer");
-            // A time bomb that ran out is hidden by its blast, which ends the play.
-            const bool blown = isTimebombId(piece->type) && board.level && board.level->ended;
+            // A time bomb that ran out, or a ghost that reached the top, is
+            // hidden by its blast, which ends the play.
+            const bool blown = (isTimebombId(piece->type) || piece->type == Ghost) && board.level &&
+                               board.level->ended;
             if (!piece->isVisible() && !blown)
                 problems.push_back("the piece at " + at(r, c) + " is hidden");
         }

@@ -171,8 +171,9 @@ TEST_F(WinDialogTest, TheFirstLevelsPointAtNext) {
         EXPECT_EQ(hands(), 0) << "level " << number << ": before the drop-in ends";
         stage_.seconds(1.0f);
         EXPECT_EQ(hands(), number <= 3 ? 1 : 0) << "level " << number;
-        if (number <= 3)
+        if (number <= 3) {
             EXPECT_EQ(holder->getChildren().back()->getPosition(), engine::Vec2(10, 0));
+        }
         dialog_->removeFromParent();
     }
 }
