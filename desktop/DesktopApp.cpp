@@ -1,6 +1,7 @@
 #include "desktop/DesktopApp.h"
 
 #include "desktop/InputMapper.h"
+#include "desktop/SanitizerExit.h"
 #include "desktop/Window.h"
 #include "engine/Engine.h"
 #include "engine/audio/RecordingAudioEngine.h"
@@ -218,6 +219,9 @@ int runDesktopApp(const LaunchOptions& options, const SceneFactory& makeScene,
     // The renderer's GL objects go while the context still exists.
     director.setRenderer(nullptr);
     AudioEngine::setShared(nullptr);
+    // The launcher's own exit: the drivers its window loaded stay mapped, so
+    // the leak check at exit can still see what they hold.
+    keepLoadedLibrariesUntilExit();
     window.close();
     return status;
 }

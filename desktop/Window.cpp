@@ -1,6 +1,5 @@
 #include "desktop/Window.h"
 
-#include "desktop/SanitizerExit.h"
 
 #include <GLES2/gl2.h>
 #include <SDL.h>
@@ -69,7 +68,6 @@ bool Window::open(const WindowOptions& options, std::string& error) {
 }
 
 void Window::close() {
-    keepLoadedLibrariesUntilExit();
     if (context_) SDL_GL_DeleteContext(context_);
     context_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
