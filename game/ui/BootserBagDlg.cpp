@@ -8,6 +8,7 @@
 #include "game/ui/BonusBoosterBuyDialog.h"
 #include "game/ui/BonusBoosterNode.h"
 #include "game/ui/BoosterBuyDialog.h"
+#include "game/ui/PopupSupport.h"
 #include "game/ui/UiHelpers.h"
 
 #include <string>
@@ -47,10 +48,7 @@ bool BootserBagDlg::init() {
     if (!initWithMask(false, kVeilColor)) return false;
     root = addLayout(kLayoutFile);
     closeButton = ui::child<engine::Button>(root, "btn_close");
-    ui::onClick(closeButton, [this](engine::Widget*) {
-        if (isClosing()) return;
-        close();
-    });
+    ui::onClick(closeButton, ui::closeHandler(this));
     for (int slot = 1; slot <= kSlotCount; ++slot) {
         engine::Node* booster = ui::child(root, ui::format("%d", slot) + "/node_booster");
         if (engine::Node* add = ui::child(booster, "button_add")) add->setVisible(false);

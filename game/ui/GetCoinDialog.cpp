@@ -4,6 +4,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "game/progress/CoinPurchases.h"
+#include "game/ui/PopupSupport.h"
 #include "game/ui/UiHelpers.h"
 
 #include <cstdio>
@@ -34,10 +35,7 @@ bool GetCoinDialog::init() {
     if (!initWithMask(false, kVeilColor)) return false;
     root = addLayout(kLayoutFile);
     closeButton = ui::child<engine::Button>(root, "btn_close");
-    ui::onClick(closeButton, [this](engine::Widget*) {
-        if (isClosing()) return;
-        close();
-    });
+    ui::onClick(closeButton, ui::closeHandler(this));
     for (int row = 0; row < kCoinPackCount; ++row) {
         const CoinPack& pack = kCoinPacks[row];
         engine::Node* group = ui::child(root, ui::format("coinpack%d", row + 1));
