@@ -552,6 +552,8 @@ private:
     // The last map whose sweeps filled nothing, while emptyPlanKnown_.
     int emptyPlanMap_[kGridCells] = {};
     bool emptyPlanKnown_ = false;
+    // The last planDrop left applyDropPlan something to do (see dropCandies).
+    bool dropApplyDue_ = true;
     // Cells walked by the current straight query (by epoch).
     unsigned visited_[kGridCells] = {};
     unsigned visitEpoch_ = 0;

@@ -48,6 +48,9 @@ float bounceSeconds() {
 
 bool Board::dropCandies() {
     planDrop();
+    // Most frames of a cascade plan nothing and find no piece to place:
+    // the passes of applyDropPlan would change nothing.
+    if (!dropApplyDue_) return false;
     return applyDropPlan();
 }
 
@@ -60,12 +63,19 @@ void Board::planDrop() {
         source->resetForMove();
     }
     int empties = 0;
+    // Whether applyDropPlan would act on the map as it stands: a piece whose
+    // cell does not hold it in the grid yet, or a path left to play.
+    bool applyDue = false;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             const int i = gridIndex(r, c);
             Cell* cell = cellGrid[i];
             cell->resetForMove();
             CandySprite* piece = cell->candy;
+            if (const CandySprite* held = pieceGrid[i])
+                applyDue |= held->movePath && held->state != CandySprite::Moving;
+            else
+                applyDue |= piece && !cell->isHole;
             if (piece) {
                 // Back to the piece scale, but a landing bounce keeps its
                 // squash: this runs in nearly every frame, after the actions.
@@ -89,6 +99,7 @@ void Board::planDrop() {
         }
     }
     ++mapEpoch_;
+    dropApplyDue_ = applyDue;
 
     // The sweeps only fill empty cells, and the cells' walls, holes, portals
     // and sources never change in play: a map with no empty cell, or one
@@ -98,6 +109,7 @@ void Board::planDrop() {
     const size_t mapBytes = sizeof(int) * static_cast<size_t>(kGridCells);
     if (emptyPlanKnown_ && std::memcmp(emptyPlanMap_, g_boardMap, mapBytes) == 0) return;
     std::memcpy(emptyPlanMap_, g_boardMap, mapBytes);
+    dropApplyDue_ = true;
     const unsigned epoch = mapEpoch_;
 
     int vertical = 0, diagonal = 0;

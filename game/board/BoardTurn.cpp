@@ -174,7 +174,7 @@ uint64_t Board::pieceCountsWord() const {
 void Board::readFrameStepInputs(StepInputs& inputs) const {
     // Room for the fixed words, the goals, the lists and every cell; written
     // through a pointer, as this runs in every frame that is not skipped.
-    size_t room = 16 + Level::kMaxTargets + sources.count() + 8 * kGridCells;
+    size_t room = 16 + Level::kMaxTargets + sources.count() + 10 * kGridCells;
     for (const CandyList* list : pendingLists) room += 3 + list->pieces.count();
     // Where pieces stand and how they are scaled only shape how the board
     // looks (the step puts scales back); fast-forward draws nothing.
@@ -186,6 +186,11 @@ void Board::readFrameStepInputs(StepInputs& inputs) const {
         uint32_t b;
         std::memcpy(&b, &f, sizeof b);
         return static_cast<uint64_t>(b);
+    };
+    // Two counts whole in one word, in the order they are declared.
+    auto pair = [](int low, int high) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(low)) |
+               static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32;
     };
     auto ptr = [](const void* p) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p)); };
     *w++ = static_cast<uint64_t>(phase) << 32 | static_cast<uint32_t>(result);
@@ -223,20 +228,17 @@ void Board::readFrameStepInputs(StepInputs& inputs) const {
             const CandySprite* piece = pieceGrid[i];
             // (candyBeforeMove is the refill plan's own: set before it is read.)
             *w++ = ptr(cell->candy);
-            *w++ = static_cast<uint64_t>(cell->jellyLayers) |
-                   static_cast<uint64_t>(cell->lockLayers) << 16 |
-                   static_cast<uint64_t>(cell->oilLayers) << 32 |
-                   static_cast<uint64_t>(cell->coverLayers) << 48;
+            *w++ = pair(cell->jellyLayers, cell->oilLayers);
+            *w++ = pair(cell->coverLayers, cell->lockLayers);
             *w++ = ptr(piece);
+            const uint64_t cellFlags = cell->hasFootCloth | cell->propagating << 1;
             if (!piece) {
-                *w++ = cell->hasFootCloth | cell->propagating << 1;
+                *w++ = cellFlags;
                 continue;
             }
-            *w++ = cell->hasFootCloth | cell->propagating << 1 | piece->reserved << 2 |
-                   piece->propagating << 3 | piece->moving << 4 | piece->leaving << 5 |
-                   static_cast<uint64_t>(piece->type) << 16 |
-                   static_cast<uint64_t>(static_cast<uint16_t>(piece->state)) << 32 |
-                   static_cast<uint64_t>(static_cast<uint16_t>(piece->coverCount)) << 48;
+            *w++ = cellFlags | piece->reserved << 2 | piece->propagating << 3 | piece->moving << 4 |
+                   piece->leaving << 5 | static_cast<uint64_t>(piece->type) << 32;
+            *w++ = pair(piece->state, piece->coverCount);
             *w++ = ptr(piece->movePath);
             *w++ = ptr(piece->cell);
             if (!withLooks) continue;
