@@ -8,7 +8,6 @@
 #include "game/ui/BonusBoosterNode.h"
 #include "game/ui/BoosterPrices.h"
 #include "game/ui/BootserBagDlg.h"
-#include "game/ui/GetCoinDialog.h"
 #include "game/ui/OpenLevelDialog.h"
 #include "game/ui/ShopLinks.h"
 #include "game/ui/UiHelpers.h"
@@ -45,10 +44,8 @@ bool BonusBoosterBuyDialog::initWithType(BonusBoosterType boosterType) {
     buyButton = ui::child<engine::Button>(root, "btn_getBonusBooster");
     priceLabel = ui::child<engine::TextBMFont>(buyButton, "lbl_cost");
     ui::setText(priceLabel, ui::format("%d", booster_prices::costOf(type)));
-    coinNode = ui::child(root, "node_gold");
-    coinLabel = ui::child<engine::TextBMFont>(coinNode, "BmLbl_totoalGold");
+    bindCoinDisplay();
     closeButton = ui::child<engine::Button>(root, "nodeBtnClose/btn_close");
-    updateCoin();
 
     ui::onClick(closeButton, [this](engine::Widget*) {
         if (isClosing()) return;
@@ -58,36 +55,20 @@ bool BonusBoosterBuyDialog::initWithType(BonusBoosterType boosterType) {
     return true;
 }
 
-void BonusBoosterBuyDialog::setCoinVisible(bool visible) {
-    if (coinNode) coinNode->setVisible(visible);
-}
-
-void BonusBoosterBuyDialog::updateCoin() {
-    ui::setText(coinLabel, ui::format("%d", GameData::getInstance()->getTotalGold()));
-}
-
 void BonusBoosterBuyDialog::onBuyBtnClicked() {
     if (isClosing()) return;
-    const int cost = booster_prices::costOf(type);
-    GameData* data = GameData::getInstance();
-    const int balance = data->getTotalGold();
-    if (balance < cost) {
-        GetCoinDialog::showGetCoinDialog(this, [this] {
-            // Over the map the coins fly to the map's own label.
-            if (GameState::_isLevelScene) {
-                updateCoin();
-                shop_links::refreshMapCoinLabel();
-            } else {
-                shop_links::showCoinCollect(this, coinLabel);
-            }
-        });
-        return;
-    }
-    keepUntilFrameEnd();
-    data->setTotalGold(balance - cost);
-    updateCoin();
+    const bool paid = takeCoins(booster_prices::costOf(type), [this] {
+        // Over the map the coins fly to the map's own label.
+        if (GameState::_isLevelScene) {
+            updateCoin();
+            shop_links::refreshMapCoinLabel();
+        } else {
+            shop_links::showCoinCollect(this, coinLabel);
+        }
+    });
+    if (!paid) return;
     shop_links::refreshMapCoinLabel();
-    data->addBonusBooster(type, booster_prices::kBuyAmount);
+    GameData::getInstance()->addBonusBooster(type, booster_prices::kBuyAmount);
     if (OpenLevelDialog::_instance) OpenLevelDialog::_instance->updateBonusBooster();
     if (BootserBagDlg::_instance) BootserBagDlg::_instance->refresh();
     close();

@@ -8,7 +8,6 @@
 #include "game/progress/GameData.h"
 #include "game/ui/BoosterPrices.h"
 #include "game/ui/BootserBagDlg.h"
-#include "game/ui/GetCoinDialog.h"
 #include "game/ui/ShopLinks.h"
 #include "game/ui/UiHelpers.h"
 
@@ -49,12 +48,10 @@ bool BoosterBuyDialog::initWithType(BoosterType boosterType) {
     buyButton = ui::child<engine::Button>(root, "btn_getBooster");
     priceLabel = ui::child<engine::TextBMFont>(buyButton, "lbl_price");
     ui::setText(priceLabel, ui::format("%d", booster_prices::costOf(type)));
-    coinNode = ui::child(root, "node_gold");
-    coinLabel = ui::child<engine::TextBMFont>(coinNode, "BmLbl_totoalGold");
+    bindCoinDisplay();
     if (auto* plus = ui::child<engine::Button>(coinNode, "btn_plusGold"))
         if (plus->getChildrenCount() > 0) plus->getChildren().front()->setVisible(false);
     closeButton = ui::child<engine::Button>(root, "nodeBtnClose/btn_close");
-    updateCoin();
 
     ui::onClick(closeButton, [this](engine::Widget*) {
         if (isClosing()) return;
@@ -65,28 +62,12 @@ bool BoosterBuyDialog::initWithType(BoosterType boosterType) {
     return true;
 }
 
-void BoosterBuyDialog::setCoinVisible(bool visible) {
-    if (coinNode) coinNode->setVisible(visible);
-}
-
-void BoosterBuyDialog::updateCoin() {
-    ui::setText(coinLabel, ui::format("%d", GameData::getInstance()->getTotalGold()));
-}
-
 void BoosterBuyDialog::DoBuy() {
     if (isClosing()) return;
-    const int cost = booster_prices::costOf(type);
-    GameData* data = GameData::getInstance();
-    const int balance = data->getTotalGold();
-    if (balance < cost) {
-        GetCoinDialog::showGetCoinDialog(this,
-                                         [this] { shop_links::showCoinCollect(this, coinLabel); });
+    if (!takeCoins(booster_prices::costOf(type),
+                   [this] { shop_links::showCoinCollect(this, coinLabel); }))
         return;
-    }
-    keepUntilFrameEnd();
-    data->setTotalGold(balance - cost);
-    data->addBooster(type, booster_prices::kBuyAmount);
-    updateCoin();
+    GameData::getInstance()->addBooster(type, booster_prices::kBuyAmount);
     if (BoosterBar* bar = runningBoosterBar()) {
         bar->updateState();
         bar->setEnabled(true);
