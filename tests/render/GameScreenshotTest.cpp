@@ -700,6 +700,56 @@ TEST_F(TopLineFramesTest, AColumnsStreakStopsAtTheGoalBar) {
 
 // Level 1 of the shipped catalogue teaches its swap: the hand slides under
 // the mask, the player follows it, the mask comes down and the run goes.
+// The far end of the road: a player who has reached the last level sees
+// the new levels open with their stars, up to the last, and nothing beyond.
+TEST_F(GameScreenshotTest, TheMapShowsTheLastLevels) {
+    GameData* data = GameData::getInstance();
+    const int count = LevelManager::getInstance()->levelCount;
+    ASSERT_GE(count, 150);
+    data->setTopLevel(count);
+    for (int level = 1; level < count; ++level) data->setLevelStar(level, level % 3 + 1);
+    data->setLastDailyRewardTime(static_cast<long>(GameClock::startOfDay(GameClock::now())));
+    data->setRateAbsDays();
+    data->setRateLevelId(count);
+    data->flush();
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    StartScene* start = nullptr;
+    ASSERT_TRUE(runUntil(
+        [&] { return (start = runningLayer<StartScene>()) && start->isWaitingForTap(); }, 8));
+    harness_.tap({240, 400});
+    LevelSelectScene* map = nullptr;
+    ASSERT_TRUE(runUntil([&] { return (map = runningLayer<LevelSelectScene>()) != nullptr; }, 5));
+    harness_.runFrames(2 * 60);
+
+    struct View {
+        int level;  // scrolled to
+        const char* name;
+    };
+    for (const View view : {View{100, "map-levels-81-120"}, View{count, "map-last-levels"}}) {
+        map->gotoLevel(view.level);
+        harness_.runFrames(2);
+        const Image shown = frame(view.name);
+        int inView = 0;
+        for (int level = view.level - 15; level <= count; ++level) {
+            // Only the four segments around the view hold buttons.
+            const LevelButton* button = map->buttonForLevel(level);
+            if (!button) continue;
+            const Vec2 c = centreOf(button->button);
+            if (c.y < 60 || c.y > 700) continue;  // under the HUD
+            ++inView;
+            EXPECT_TRUE(is(pinkish, "pink (open)", at(shown, c + Vec2(0, -20)))) << level;
+            if (level < count && level % 3 == 2) {  // three stars
+                EXPECT_TRUE(is(yellowish, "gold (a star)", at(shown, centreOf(button->stars[2]))))
+                    << level;
+            }
+        }
+        EXPECT_GE(inView, 3) << view.name;
+        keep(shown, (std::string(view.name) + "-failed").c_str());
+    }
+    EXPECT_FALSE(map->lockSign && map->lockSign->isVisible()) << "no lock above the last level";
+}
+
 TEST_F(GameScreenshotTest, TheFirstLevelsLessonFrameByFrame) {
     std::srand(kSeed);
     AppDelegate app(AppOptions{1});  // straight to level 1's pre-level dialog

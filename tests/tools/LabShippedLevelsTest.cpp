@@ -1,7 +1,7 @@
 // The shipped catalogue through the lab: every level passes `check`, the bot
-// wins each level at least once in a few plays, and levels 61-80 are what their
-// source makes. A level the bot never wins is out of reach for most players too
-// (docs/levels.md has the measured win rates; this only catches a level that a
+// wins each level at least once in a few plays, and the levels written from
+// sources (61-150) are what their sources make. A level the bot never wins is
+// out of reach for most players too (docs/levels.md has the measured win rates; this only catches a level that a
 // change has made unwinnable).
 #include "tools/lab/BotCommand.h"
 #include "tools/lab/CheckCommand.h"
@@ -22,9 +22,9 @@
 namespace {
 
 // Few plays keep the test short under the sanitizers; with the hardest levels
-// near a quarter of plays won, twenty plays all lost (under 1 % by chance)
+// near a sixth of plays won, thirty plays all lost (under 1 % by chance)
 // would be a real change.
-constexpr const char* kPlays = "20";
+constexpr const char* kPlays = "30";
 constexpr const char* kJobs = "2";
 
 std::filesystem::path sourceRoot() {
@@ -61,40 +61,56 @@ TEST(LabShippedLevelsTest, TheBotWinsEveryLevelAtLeastOnce) {
     }
 }
 
-// Levels 61-80 are written from their source: the shipped entries are what
-// `level` makes of it on top of levels 1-60.
-TEST(LabShippedLevelsTest, LevelsSixtyOneToEightyAreWhatTheirSourceMakes) {
+// The authored levels are written from their sources: the shipped entries
+// of each source are what `level` makes of it on top of the levels before.
+struct SourceCase {
+    const char* name;
+    const char* source;  // under assets/levels
+    rapidjson::SizeType first, last;
+};
+
+class LabShippedSourceTest : public ::testing::TestWithParam<SourceCase> {};
+
+TEST_P(LabShippedSourceTest, TheShippedLevelsAreWhatTheirSourceMakes) {
+    const SourceCase& c = GetParam();
     std::ifstream in(shippedCatalogue());
     const std::string shippedText((std::istreambuf_iterator<char>(in)),
                                   std::istreambuf_iterator<char>());
     rapidjson::Document shipped;
     shipped.Parse(shippedText.c_str());
     ASSERT_FALSE(shipped.HasParseError());
-    ASSERT_GE(shipped["levels"].Size(), 80u);
+    ASSERT_GE(shipped["levels"].Size(), c.last);
 
-    rapidjson::Document first;
-    first.CopyFrom(shipped, first.GetAllocator());
-    auto& levels = first["levels"];
-    while (levels.Size() > 60) levels.PopBack();
+    rapidjson::Document before;
+    before.CopyFrom(shipped, before.GetAllocator());
+    auto& levels = before["levels"];
+    while (levels.Size() > c.first - 1) levels.PopBack();
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    first.Accept(writer);
+    before.Accept(writer);
     char pattern[] = "/tmp/sweetfall-shipped-XXXXXX";
     const char* folder = mkdtemp(pattern);
     ASSERT_NE(folder, nullptr);
-    const std::string onto = std::string(folder) + "/levels-1-60.json";
+    const std::string onto = std::string(folder) + "/levels-before.json";
     std::ofstream(onto) << buffer.GetString();
 
     std::ostringstream out, err;
-    const std::string source = (sourceRoot() / "assets" / "levels" / "levels-61-80.txt").string();
+    const std::string source = (sourceRoot() / "assets" / "levels" / c.source).string();
     EXPECT_EQ(levelCommand({"--source", source, "--onto", onto}, out, err), 0) << err.str();
     std::filesystem::remove_all(folder);
     rapidjson::Document made;
     made.Parse(out.str().c_str());
     ASSERT_FALSE(made.HasParseError()) << err.str();
-    ASSERT_EQ(made["levels"].Size(), 80u);
-    for (rapidjson::SizeType i = 60; i < 80; ++i)
+    ASSERT_EQ(made["levels"].Size(), c.last);
+    for (rapidjson::SizeType i = c.first - 1; i < c.last; ++i)
         EXPECT_TRUE(made["levels"][i] == shipped["levels"][i]) << "level " << i + 1;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    LabShippedLevels, LabShippedSourceTest,
+    ::testing::Values(SourceCase{"SixtyOneToEighty", "levels-61-80.txt", 61, 80},
+                      SourceCase{"EightyOneToHundredFifteen", "levels-81-115.txt", 81, 115},
+                      SourceCase{"HundredSixteenToHundredFifty", "levels-116-150.txt", 116, 150}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
