@@ -155,6 +155,10 @@ public:
     bool moveMade = false;
     bool mechanicsDue = false;
     bool ghostsDue = false;
+    // Time bombs and ghosts whose losing pulse and blast are under way: the
+    // end test waits for them, so that moves running out on the same move
+    // cannot answer first (with a continue offer over a piece that blew up).
+    int losingBlasts = 0;
     bool lowMovesWarned = false;
     bool bonusStarted = false;
     bool chocolateHit = false;

@@ -96,6 +96,7 @@ void Board::processWithGhost() {
 void Board::showFailedAnimByGhost(CandySprite* ghost) {
     if (!ghost || !ghost->cell || ghost->cell->isHole) return;
     phase = kPhaseBlocked;
+    ++losingBlasts;
     ghost->stopLanding();
     ghost->stopAllActions();
     ghost->setPosition({ghost->cell->x, ghost->cell->y});
@@ -111,6 +112,7 @@ void Board::showFailedAnimByGhost(CandySprite* ghost) {
         auto lost = [owner] {
             owner->phase = kPhaseWaiting;
             if (owner->level) owner->level->ended = true;
+            --owner->losingBlasts;
         };
         if (!blast) {
             lost();  // no picture: the outcome stands all the same

@@ -24,6 +24,7 @@ constexpr float kBlastScale = 3.5f;
 void Board::showFailedAnimByTimeBomb(CandySprite* bomb) {
     if (!bomb || !bomb->cell || bomb->cell->isHole) return;
     phase = kPhaseBlocked;
+    ++losingBlasts;
     const float s = pieceScale;
     Board* owner = this;
     // Run as a landing bounce is: the refill planner, which runs in every
@@ -41,6 +42,7 @@ void Board::showFailedAnimByTimeBomb(CandySprite* bomb) {
             auto lost = [owner] {
                 owner->phase = kPhaseWaiting;
                 if (owner->level) owner->level->ended = true;
+                --owner->losingBlasts;
             };
             if (!blast) {
                 lost();  // no picture: the outcome stands all the same

@@ -527,6 +527,7 @@ void Board::prepareTurn() {
 
 bool Board::checkGameEnd() {
     if (!level || !(level->isSuccess() || level->isEnded() || noMoveLeft)) return false;
+    if (losingBlasts > 0) return false;
     phase = kPhaseOver;
     GameState::_isEnded = true;
     return true;

@@ -1,6 +1,7 @@
 #include "game/board/Board.h"
 
 #include "engine/base/RefPtr.h"
+#include "game/app/GameState.h"
 #include "game/board/CandyList.h"
 #include "game/board/Cell.h"
 #include "game/hud/TargetBar.h"
@@ -114,6 +115,45 @@ TEST(GhostTest, AGhostRisesToTheTopAndTheNextMoveLosesTheLevel) {
     EXPECT_FALSE(ghost->isVisible());  // it pulsed and vanished
     EXPECT_GT(play.bar->moves, 0);     // lost with moves to spare
 }
+
+// A ghost on the top row or a time bomb running out on the move that spends
+// the last one: the result waits for the blast, so it comes with the level
+// ended (no continue offer over a piece that blew up) and the board sound.
+struct LastMoveBlastCase {
+    const char* name;
+    const char* board;
+};
+const LastMoveBlastCase kLastMoveBlasts[] = {
+    {"AGhostOnTheTopRow", "gh Y G\nB h2 R\n"},
+    {"ATimeBombRunningOut", "h2 h2\nRt:v1 Y\nB G\n"},
+};
+
+class LastMoveBlastTest : public ::testing::TestWithParam<LastMoveBlastCase> {};
+
+TEST_P(LastMoveBlastTest, TheResultWaitsForTheBlastAndComesWithTheLevelEnded) {
+    TextBoardOptions options;
+    options.targets[0] = game_test::kOpenGoal;
+    PlayFixture play(GetParam().board, options);
+    ASSERT_TRUE(play.ready);
+    Board* b = play.board();
+    bool endedAtResult = false;
+    std::string problemsAtResult;
+    b->onResultStep = [&] {
+        endedAtResult = play.fixture.level->ended;
+        problemsAtResult = play.problems();
+        GameState::_isPaused = true;
+    };
+    play.bar->moves = 0;  // the move just made was the last
+    afterMove(play);
+    ASSERT_TRUE(play.settle(10));
+    EXPECT_EQ(b->result, PlayResult::Lost);
+    EXPECT_TRUE(endedAtResult);
+    EXPECT_EQ(problemsAtResult, "");
+    EXPECT_EQ(b->losingBlasts, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blasts, LastMoveBlastTest, ::testing::ValuesIn(kLastMoveBlasts),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GhostTest, TwoGhostsOnTheTopRowAreBothShownAndTheLevelIsLostOnce) {
     TextBoardOptions options;

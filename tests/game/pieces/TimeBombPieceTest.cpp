@@ -1,5 +1,6 @@
 #include "game/pieces/TimebombCandySprite.h"
 
+#include "engine/base/RefPtr.h"
 #include "game/board/Board.h"
 #include "game/hud/TargetBar.h"
 #include "game/level/Level.h"
@@ -76,7 +77,8 @@ TEST(TimeBombPieceTest, ABombMatchedInTimeIsGoneAndCountsForItsGoal) {
         "Rt:v2 R B R\n",
         options);
     ASSERT_TRUE(play.ready);
-    CandySprite* bomb = play.piece(2, 0);
+    // Held, so that the piece can be asked where it stands after it went.
+    engine::RefPtr<CandySprite> bomb(play.piece(2, 0));
     play.swap(2, 2, Right);
     ASSERT_TRUE(play.settle());
     EXPECT_EQ(bomb->cell, nullptr);
