@@ -231,6 +231,7 @@ bool Board::initWithLevel(Level* playing) {
     composeConveyorList();
 
     showGameStartAnimation([this] {
+        showStartBurst();
         putTutorialMaskUp();
         phase = kPhaseWaiting;
     });

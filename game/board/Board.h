@@ -437,6 +437,8 @@ public:
     // when it has gone. A board outside a game scene (tests, the lab) has no
     // intro: `closed` runs in the next frame.
     void showGameStartAnimation(std::function<void()> closed);
+    // "Ready? Go!" over the board's centre as play begins (BoardStartBurst.cpp).
+    void showStartBurst();
     // The tutorial mask (BoardTutorial.cpp): up dims the board but for the
     // level's marked cells and shows the move with a hand; down removes it
     // for good.

@@ -2,7 +2,15 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/TextBMFont.h"
+#include "game/ui/DialogMascot.h"
 #include "game/ui/UiHelpers.h"
+
+namespace {
+
+// Under the retry button, in the panel's empty lower half.
+constexpr engine::Vec2 kMascotAt{240, 212};
+
+}  // namespace
 
 GameLoseDialog* GameLoseDialog::create(int levelNumber) {
     auto* dialog = new GameLoseDialog();
@@ -24,6 +32,7 @@ bool GameLoseDialog::initWithLevelNumber(int number) {
         if (engine::Node* star = ui::child(root, ui::format("star_done%d", k)))
             star->setVisible(false);
     ui::playLayoutTimeline(retryButton, kRetryAnimationFile, true);
+    mascot::addTo(root, mascot::Mood::Sad, kMascotAt);
 
     // The way back to the map is silent.
     ui::onSilentClick(closeButton, [this](engine::Widget*) {

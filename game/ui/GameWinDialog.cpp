@@ -10,13 +10,16 @@
 #include "engine/ui/Timeline.h"
 #include "game/level/Level.h"
 #include "game/pieces/SpawnManager.h"
+#include "game/ui/DialogMascot.h"
 #include "game/ui/UiHelpers.h"
 
 #include <algorithm>
 
 namespace {
 constexpr const char* kButtonsTimer = "GameWinDialog.buttons";
-}
+// In the panel's bottom-left corner, clear of the buttons.
+constexpr engine::Vec2 kMascotAt{78, 178};
+}  // namespace
 
 GameWinDialog* GameWinDialog::createWithLevel(Level* level, GameResult result) {
     auto* dialog = new GameWinDialog();
@@ -44,6 +47,8 @@ bool GameWinDialog::initWithLevel(Level* level, GameResult played) {
         if (stars[k]) stars[k]->setVisible(false);
     }
     revealStars();
+    mascot::addTo(root, result.stars == 3 ? mascot::Mood::Spinning : mascot::Mood::Cheering,
+                  kMascotAt);
     // The button that leads on is the one that moves.
     if (result.stars == 3)
         ui::playLayoutTimeline(continueButton, kContinueAnimationFile, true);

@@ -6,6 +6,7 @@
 #include "engine/ui/Timeline.h"
 #include "game/hud/TargetNode.h"
 #include "game/level/Level.h"
+#include "game/ui/DialogMascot.h"
 #include "game/ui/UiHelpers.h"
 
 #include <algorithm>
@@ -23,6 +24,11 @@ bool TargetStartDialog::initWithLevel(Level* level) {
     if (!initWithMask(false, kVeilColor)) return false;
     root = addLayout(kLayoutFile, &timeline);
     targetNodeBox = ui::child(root, "targetNodeBox");
+    // On the panel, so it shrinks away with it at the end of the intro.
+    if (engine::Node* panel = ui::child(root, "panel")) {
+        const engine::Size size = panel->getContentSize();
+        mascot::addTo(panel, mascot::Mood::StandingBy, {size.width * 0.1f, size.height * 0.2f});
+    }
     engine::Node* first = nullptr;
     for (int k = 1; k <= 3; ++k) {
         engine::Node* placeholder = ui::child(targetNodeBox, ui::format("target%d", k));

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -165,6 +166,56 @@ inline const std::vector<PatternRange>& patternRanges() {
 inline std::string substitute(const std::string& pattern, const std::string& value) {
     static const std::regex kConversion("%[0-9]*[dcs]");
     return std::regex_replace(pattern, kConversion, value, std::regex_constants::format_first_only);
+}
+
+// The layouts a literal of the game stands for: the layout itself, or for a
+// scoop's picture-table entry its three stage layouts (the scoop appends the
+// stage and ".csb").
+inline std::vector<std::string> layoutsNamedBy(const std::string& literal) {
+    static const std::regex kScoopPrefix("effect/Candy_init_scope_[a-z]+_");
+    // ".csb" alone is the extension the code tests names against.
+    if (endsWith(literal, ".csb") && literal.front() != '.') return {literal};
+    if (std::regex_match(literal, kScoopPrefix))
+        return {literal + "1.csb", literal + "2.csb", literal + "3.csb"};
+    return {};
+}
+
+// What a walk of layouts found wrong: a layout or a picture it names that the
+// tree lacks, with the layout (or game literal) that named it.
+struct MissingName {
+    std::string name;
+    std::string namedBy;
+};
+
+// Walks from the start layouts into every layout they name (nested "layout"
+// nodes), to any depth, and returns each layout and picture, font or
+// particle file not in the tree (`baked` decides). Each layout is read once,
+// so layouts naming each other do not loop.
+inline std::vector<MissingName> walkLayouts(const fs::path& root,
+                                            const std::vector<MissingName>& starts,
+                                            const std::function<bool(const std::string&)>& baked) {
+    static const std::regex kName("\"([^\"]+\\.(?:csb|png|jpg|plist|fnt|ttf))\"");
+    std::vector<MissingName> missing;
+    std::vector<MissingName> queue = starts;
+    std::set<std::string> seen;
+    while (!queue.empty()) {
+        const MissingName next = queue.back();
+        queue.pop_back();
+        if (!seen.insert(next.name).second) continue;
+        if (!fs::is_regular_file(root / next.name)) {
+            missing.push_back(next);
+            continue;
+        }
+        const std::string text = readText(root / next.name);
+        for (std::sregex_iterator it(text.begin(), text.end(), kName), end; it != end; ++it) {
+            const std::string name = (*it)[1].str();
+            if (endsWith(name, ".csb"))
+                queue.push_back({name, next.name});
+            else if (!baked(name))
+                missing.push_back({name, next.name});
+        }
+    }
+    return missing;
 }
 
 }  // namespace asset_test

@@ -1,9 +1,14 @@
 // Every asset name the game uses must be in the baked tree: the list of
 // assets/manifest.txt, every literal path and pattern found in game/ at test
-// time, and every picture a baked layout file names.
+// time, every layout the game names and the layouts nested in those, and
+// every picture a baked layout file names.
 #include "AssetTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
 
 namespace {
 
@@ -76,6 +81,45 @@ TEST(AssetManifest, EveryPictureALayoutNamesIsBaked) {
                 << fs::relative(e.path(), tree()) << " names " << (*it)[1].str();
         }
     }
+}
+
+// Every layout the game names, every layout those name in turn, to any
+// depth, and every picture each of them names.
+TEST(AssetManifest, EveryLayoutTheGameReachesIsBaked) {
+    const std::set<std::string> frames = frameNames();
+    std::vector<MissingName> starts;
+    for (const Literal& lit : gameLiterals())
+        for (const std::string& layout : layoutsNamedBy(lit.text))
+            starts.push_back({layout, lit.where});
+    ASSERT_FALSE(starts.empty()) << "no layout name found in game/";
+    const auto missing =
+        walkLayouts(tree(), starts, [&](const std::string& n) { return baked(n, frames); });
+    for (const MissingName& m : missing) ADD_FAILURE() << m.namedBy << " names " << m.name;
+}
+
+// The walk itself, on a small tree: a layout named only inside a nested
+// layout is still read, and a cycle of layouts ends.
+TEST(AssetManifest, LayoutWalkGoesIntoNestedLayouts) {
+    const fs::path dir = fs::temp_directory_path() / ("layout-walk-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "dialog");
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+    };
+    write("dialog/Top.csb", R"({"root": {"type": "layout", "file": "dialog/Middle.csb"}})");
+    write("dialog/Middle.csb",
+          R"({"root": {"children": [{"type": "layout", "file": "dialog/Inner.csb"},
+                                    {"type": "layout", "file": "dialog/Gone.csb"}]}})");
+    write("dialog/Inner.csb",
+          R"({"root": {"children": [{"type": "sprite", "frame": "images/here.png"},
+                                    {"type": "sprite", "frame": "images/lost.png"},
+                                    {"type": "layout", "file": "dialog/Top.csb"}]}})");
+    const auto missing = walkLayouts(dir, {{"dialog/Top.csb", "code"}},
+                                     [](const std::string& n) { return n == "images/here.png"; });
+    fs::remove_all(dir);
+    std::set<std::string> found;
+    for (const MissingName& m : missing) found.insert(m.name + " <- " + m.namedBy);
+    EXPECT_EQ(found, (std::set<std::string>{"dialog/Gone.csb <- dialog/Middle.csb",
+                                            "images/lost.png <- dialog/Inner.csb"}));
 }
 
 TEST(AssetManifest, TreeStaysSmall) {
