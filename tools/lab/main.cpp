@@ -1,5 +1,6 @@
 #include "tools/lab/BotCommand.h"
 #include "tools/lab/CheckCommand.h"
+#include "tools/lab/GenerateCommand.h"
 #include "tools/lab/LevelCommand.h"
 #include "tools/lab/PlayCommand.h"
 #include "tools/lab/SoakCommand.h"
@@ -19,6 +20,9 @@ constexpr const char* kUsage =
     "                         [--policy greedy|random|lookahead[,...]]\n"
     "       sweetfall-lab check --levels FILE\n"
     "       sweetfall-lab level --source FILE [--onto CATALOGUE]\n"
+    "       sweetfall-lab generate --like N --target-rate R --seed S [--count K] [--out FILE]\n"
+    "                              [--levels FILE] [--plays P] [--budget B] [--jobs J]\n"
+    "                              [--policy P] [--tolerance T]\n"
     "       sweetfall-lab soak --levels FILE --plays K [--seed S] [--jobs J]\n"
     "  (see docs/lab.md)\n";
 
@@ -41,6 +45,7 @@ int main(int argc, char** argv) {
     if (command == "bot") return botCommand(args, std::cout, std::cerr);
     if (command == "check") return checkCommand(args, std::cout, std::cerr);
     if (command == "level") return levelCommand(args, std::cout, std::cerr);
+    if (command == "generate") return generateCommand(args, std::cout, std::cerr);
     if (command == "soak") return soakCommand(args, std::cout, std::cerr);
     std::fprintf(stderr, "sweetfall-lab: there is no command '%s'\n", command.c_str());
     return 1;
