@@ -3,6 +3,7 @@
 #include "tools/lab/GenerateCommand.h"
 #include "tools/lab/LevelCommand.h"
 #include "tools/lab/PlayCommand.h"
+#include "tools/lab/PlotCommand.h"
 #include "tools/lab/SoakCommand.h"
 
 #include <cstdio>
@@ -23,6 +24,8 @@ constexpr const char* kUsage =
     "       sweetfall-lab generate --like N --target-rate R --seed S [--count K] [--out FILE]\n"
     "                              [--levels FILE] [--plays P] [--budget B] [--jobs J]\n"
     "                              [--policy P] [--tolerance T]\n"
+    "       sweetfall-lab plot --out FILE.png (--levels FILE --plays K | --report FILE)\n"
+    "                          [--policy P[,...]] [--seed S] [--jobs J]\n"
     "       sweetfall-lab soak --levels FILE --plays K [--seed S] [--jobs J]\n"
     "  (see docs/lab.md)\n";
 
@@ -46,6 +49,7 @@ int main(int argc, char** argv) {
     if (command == "check") return checkCommand(args, std::cout, std::cerr);
     if (command == "level") return levelCommand(args, std::cout, std::cerr);
     if (command == "generate") return generateCommand(args, std::cout, std::cerr);
+    if (command == "plot") return plotCommand(args, std::cout, std::cerr);
     if (command == "soak") return soakCommand(args, std::cout, std::cerr);
     std::fprintf(stderr, "sweetfall-lab: there is no command '%s'\n", command.c_str());
     return 1;
