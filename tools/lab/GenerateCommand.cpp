@@ -261,18 +261,18 @@ public:
             // One bracket [low, high] of moves: the rate at low below the
             // band, at high above it.
             double rate = 0;
-            if (!rateOf(k, rate, error)) return false;
-            if (within(rate)) return done(k, entry, error);
+            if (!rateOf(k, rate, error)) return exhausted_ && finish(entry, error);
+            if (near(rate)) return done(k, entry, error);
             int low = 0, high = 0;
             int step = std::max(1, k.moves / 4);
             if (rate < o_.targetRate) {
                 low = k.moves;
                 for (;;) {
-                    if (k.moves >= kMaxMoves) return unreachable(error);
+                    if (k.moves >= kMaxMoves) return finish(entry, error);
                     k.moves = std::min(kMaxMoves, k.moves + step);
                     step *= 2;
-                    if (!rateOf(k, rate, error)) return false;
-                    if (within(rate)) return done(k, entry, error);
+                    if (!rateOf(k, rate, error)) return exhausted_ && finish(entry, error);
+                    if (near(rate)) return done(k, entry, error);
                     if (rate > o_.targetRate) break;
                     low = k.moves;
                 }
@@ -283,8 +283,8 @@ public:
                     if (k.moves <= kMinMoves) break;
                     k.moves = std::max(kMinMoves, k.moves - step);
                     step *= 2;
-                    if (!rateOf(k, rate, error)) return false;
-                    if (within(rate)) return done(k, entry, error);
+                    if (!rateOf(k, rate, error)) return exhausted_ && finish(entry, error);
+                    if (near(rate)) return done(k, entry, error);
                     if (rate < o_.targetRate) break;
                     high = k.moves;
                 }
@@ -292,20 +292,21 @@ public:
                 // Too easy even on the fewest moves: harder goals or more
                 // colours, from the fewest moves again.
                 if (rate > o_.targetRate) {
-                    if (!harder(k)) return unreachable(error);
+                    if (!harder(k)) return finish(entry, error);
                     continue;
                 }
             }
             while (high - low > 1) {
                 k.moves = (low + high) / 2;
-                if (!rateOf(k, rate, error)) return false;
-                if (within(rate)) return done(k, entry, error);
+                if (!rateOf(k, rate, error)) return exhausted_ && finish(entry, error);
+                if (near(rate)) return done(k, entry, error);
                 (rate < o_.targetRate ? low : high) = k.moves;
             }
             // One move makes too much difference: make the level harder at
             // the higher count and search again from there.
+            if (inBand()) return finish(entry, error);
             k.moves = high;
-            if (!harder(k)) return unreachable(error);
+            if (!harder(k)) return finish(entry, error);
         }
     }
 
@@ -324,8 +325,13 @@ private:
         return false;
     }
 
-    bool within(double rate) const {
-        return std::fabs(rate - o_.targetRate) <= o_.tolerance + 1e-9;
+    // Within half the tolerance the search stops; past that it goes on
+    // while it can, for a level that keeps within the band on other plays.
+    bool near(double rate) const {
+        return std::fabs(rate - o_.targetRate) <= o_.tolerance / 2 + 1e-9;
+    }
+    bool inBand() const {
+        return closestSet_ && std::fabs(closestRate_ - o_.targetRate) <= o_.tolerance + 1e-9;
     }
 
     bool rateOf(const Knobs& k, double& rate, std::string& error) {
@@ -333,7 +339,10 @@ private:
             rate = it->second;
             return true;
         }
-        if (int(seen_.size()) >= o_.budget) return unreachable(error);
+        if (int(seen_.size()) >= o_.budget) {
+            exhausted_ = true;
+            return false;
+        }
         const Measure m = measure(t_.entry(k), file_, o_, seed_);
         if (!m.error.empty()) {
             error = m.error;
@@ -367,7 +376,10 @@ private:
         return false;
     }
 
-    bool unreachable(std::string& error) {
+    // The closest level measured when it lies within the band; else the
+    // target is out of reach.
+    bool finish(std::string& entry, std::string& error) {
+        if (inBand()) return done(closest_, entry, error);
         err_ << '\n';
         error = "generated level " + std::to_string(index_ + 1) + " like level " +
                 std::to_string(o_.like) + " did not reach a win rate within " +
@@ -389,6 +401,7 @@ private:
     std::map<Knobs, double> seen_;
     char padded_[200] = {};
     bool closestSet_ = false;
+    bool exhausted_ = false;
     double closestRate_ = 0;
     Knobs closest_;
 };
