@@ -43,9 +43,10 @@ std::string templateLevel() {
 // measured in docs/lab.md.
 constexpr const char* kPlays = "40";
 
-std::vector<std::string> generateArgs(const std::string& catalogue, const std::string& seed) {
-    return {"--levels", catalogue, "--like",  "1", "--target-rate", "0.5", "--seed", seed,
-            "--plays",  kPlays,    "--count", "2", "--jobs",        "3"};
+std::vector<std::string> generateArgs(const std::string& catalogue, const std::string& seed,
+                                      const std::string& count) {
+    return {"--levels", catalogue, "--like", "1",       "--target-rate", "0.5",    "--seed",
+            seed,       "--plays", kPlays,   "--count", count,           "--jobs", "3"};
 }
 
 std::string read(const std::string& path) {
@@ -55,24 +56,21 @@ std::string read(const std::string& path) {
     return s.str();
 }
 
+rapidjson::Document parsed(const std::string& text) {
+    rapidjson::Document doc;
+    doc.Parse(text.c_str());
+    EXPECT_FALSE(doc.HasParseError()) << text;
+    EXPECT_TRUE(!doc.HasParseError() && doc.HasMember("levels") && doc["levels"].IsArray());
+    return doc;
+}
+
 TEST(LabGenerateTest, TheSameSeedGivesTheSameLevelsWhichPassCheckAndMeetTheTarget) {
     ScratchCatalogue cat({templateLevel()});
-    const LabRun first = run(generateCommand, generateArgs(cat.path(), "5"));
+    const LabRun first = run(generateCommand, generateArgs(cat.path(), "5", "2"));
     ASSERT_EQ(first.status, 0) << first.err;
-    // Written to a file instead, the same catalogue; nothing on stdout.
-    std::vector<std::string> toFile = generateArgs(cat.path(), "5");
-    toFile.push_back("--out");
-    toFile.push_back(cat.file("new.json"));
-    const LabRun again = run(generateCommand, toFile);
-    ASSERT_EQ(again.status, 0) << again.err;
-    EXPECT_EQ(again.out, "");
-    EXPECT_EQ(read(cat.file("new.json")), first.out);
     // The progress goes to stderr.
     EXPECT_NE(first.err.find("level 2/2:"), std::string::npos) << first.err;
-
-    rapidjson::Document doc;
-    doc.Parse(first.out.c_str());
-    ASSERT_FALSE(doc.HasParseError()) << first.out;
+    const rapidjson::Document doc = parsed(first.out);
     ASSERT_EQ(doc["levels"].Size(), 2u);
     for (const auto& level : doc["levels"].GetArray()) {
         // Built around the template: its board and blockers, its goals.
@@ -84,6 +82,23 @@ TEST(LabGenerateTest, TheSameSeedGivesTheSameLevelsWhichPassCheckAndMeetTheTarge
         EXPECT_EQ(level["targets"][1]["target"].GetInt(), 1);
     }
 
+    // The same seed, however many levels are asked for, gives the same
+    // first level; written to a file, with nothing on stdout.
+    std::vector<std::string> toFile = generateArgs(cat.path(), "5", "1");
+    toFile.push_back("--out");
+    toFile.push_back(cat.file("again.json"));
+    const LabRun again = run(generateCommand, toFile);
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, "");
+    const rapidjson::Document onFile = parsed(read(cat.file("again.json")));
+    ASSERT_EQ(onFile["levels"].Size(), 1u);
+    EXPECT_TRUE(onFile["levels"][0] == doc["levels"][0]);
+    // Another seed, another level.
+    const LabRun other = run(generateCommand, generateArgs(cat.path(), "6", "1"));
+    ASSERT_EQ(other.status, 0) << other.err;
+    EXPECT_FALSE(parsed(other.out)["levels"][0] == doc["levels"][0]) << other.out;
+
+    std::ofstream(cat.file("new.json"), std::ios::binary) << first.out;
     const LabRun check = run(checkCommand, {"--levels", cat.file("new.json")});
     EXPECT_EQ(check.status, 0) << check.err;
 
@@ -92,18 +107,13 @@ TEST(LabGenerateTest, TheSameSeedGivesTheSameLevelsWhichPassCheckAndMeetTheTarge
     const LabRun fresh = run(botCommand, {"--levels", cat.file("new.json"), "--all", "--plays",
                                           "80", "--seed", "777", "--jobs", "3", "--json"});
     ASSERT_EQ(fresh.status, 0) << fresh.err;
-    rapidjson::Document report;
-    report.Parse(fresh.out.c_str());
+    const rapidjson::Document report = parsed(fresh.out);
+    ASSERT_EQ(report["levels"].Size(), 2u);
     for (const auto& level : report["levels"].GetArray()) {
         SCOPED_TRACE(level["level"].GetInt());
         EXPECT_LE(level["winRate95"][0].GetDouble(), 0.55) << fresh.out;
         EXPECT_GE(level["winRate95"][1].GetDouble(), 0.45) << fresh.out;
     }
-
-    // Another seed, other levels.
-    const LabRun other = run(generateCommand, generateArgs(cat.path(), "6"));
-    ASSERT_EQ(other.status, 0) << other.err;
-    EXPECT_NE(other.out, first.out);
 }
 
 TEST(LabGenerateTest, BadInputIsOneLineAndWritesNothing) {
