@@ -40,6 +40,9 @@ constexpr int kMaxMoves = 150;
 // A goal count grows by this factor when one move more or less jumps over
 // the target band.
 constexpr double kGoalStep = 1.15;
+// The finer steps tried first, at most this many.
+constexpr double kFineGoalStep = 1.04;
+constexpr int kFineSteps = 3;
 
 // A fresh folder for the catalogue files the bot and check read; gone with it.
 class ScratchFolder {
@@ -302,10 +305,20 @@ public:
                 if (near(rate)) return done(k, entry, error);
                 (rate < o_.targetRate ? low : high) = k.moves;
             }
-            // One move makes too much difference: make the level harder at
-            // the higher count and search again from there.
-            if (inBand()) return finish(entry, error);
+            // One move makes too much difference. Small steps of the goal
+            // counts at the higher count close in on the target; failing
+            // that, the level is made harder there and searched again.
             k.moves = high;
+            if (t_.plainGoals()) {
+                Knobs fine = k;
+                for (int i = 0; i < kFineSteps; ++i) {
+                    fine.goals = std::round(fine.goals * kFineGoalStep * 100) / 100;
+                    if (!rateOf(fine, rate, error)) return exhausted_ && finish(entry, error);
+                    if (near(rate)) return done(fine, entry, error);
+                    if (rate < o_.targetRate) break;
+                }
+            }
+            if (inBand()) return finish(entry, error);
             if (!harder(k)) return finish(entry, error);
         }
     }
