@@ -208,13 +208,13 @@ struct PlayOutcome {
     std::string error;
 };
 
-PlayOutcome playOnce(const BotOptions& o, int levelNumber, int index) {
+PlayOutcome playOnce(const BotOptions& o, BotPolicy policy, int levelNumber, int index) {
     PlayOutcome outcome;
     outcome.index = index;
     std::unique_ptr<Level> level = o.catalogue.level(levelNumber, outcome.error);
     if (!level) return outcome;
     const BotPlay play =
-        playBot(*level, playSeed(o.seed, levelNumber, index), o.clock, nullptr, o.boosters);
+        playBot(*level, playSeed(o.seed, levelNumber, index), o.clock, nullptr, o.boosters, policy);
     if (!play.error.empty()) {
         outcome.error = "level " + std::to_string(levelNumber) + ", play " + std::to_string(index) +
                         ": " + play.error;
@@ -259,8 +259,8 @@ void writeAll(int fd, const std::string& text) {
 // Runs the level's plays in `jobs` worker processes (play i goes to worker
 // i mod jobs) and collects their outcomes, in play order. False with one
 // line in `error` when a worker cannot be started or reports less.
-bool runPlays(const BotOptions& o, int levelNumber, std::vector<PlayOutcome>& outcomes,
-              std::ostream& err, std::string& error) {
+bool runPlays(const BotOptions& o, BotPolicy policy, int levelNumber,
+              std::vector<PlayOutcome>& outcomes, std::ostream& err, std::string& error) {
     const int jobs = std::min(o.jobs, o.plays);
     std::vector<pid_t> pids;
     std::vector<FILE*> pipes;
@@ -287,7 +287,7 @@ bool runPlays(const BotOptions& o, int levelNumber, std::vector<PlayOutcome>& ou
                 useBakedAssets();  // the booster bar is tapped through its layout
             }
             for (int i = w; i < o.plays; i += jobs)
-                writeAll(fds[1], encode(playOnce(o, levelNumber, i)));
+                writeAll(fds[1], encode(playOnce(o, policy, levelNumber, i)));
             scratch.reset();
             ::close(fds[1]);
             ::_exit(0);
@@ -344,6 +344,8 @@ bool runPlays(const BotOptions& o, int levelNumber, std::vector<PlayOutcome>& ou
 }
 
 struct LevelReport {
+    BotPolicy policy = BotPolicy::Greedy;
+    BestShare best;  // the best 5 % of the plays, for lookahead
     int level = 0, plays = 0, wins = 0;
     long long moves = 0;      // swaps made in all the plays
     double boostersUsed = 0;  // per play
@@ -353,9 +355,19 @@ struct LevelReport {
     double playsPerSecond = 0;
 };
 
-LevelReport summarise(int level, const std::vector<PlayOutcome>& outcomes, double seconds) {
+// The share of the strongest policy's plays whose win rate the report adds:
+// the best few per cent of an agent's plays are the ones that predict how
+// often people finish a level (docs/lab.md).
+constexpr double kBestShare = 0.05;
+
+LevelReport summarise(BotPolicy policy, int level, const std::vector<PlayOutcome>& outcomes,
+                      double seconds) {
     LevelReport r;
+    r.policy = policy;
     r.level = level;
+    std::vector<int> movesLeft;
+    for (const PlayOutcome& p : outcomes) movesLeft.push_back(p.won ? p.movesLeft : -1);
+    if (policy == BotPolicy::Lookahead) r.best = bestShare(movesLeft, kBestShare);
     r.plays = static_cast<int>(outcomes.size());
     long long moves = 0, score = 0, boosters = 0;
     for (const PlayOutcome& p : outcomes) {
@@ -384,7 +396,14 @@ LevelReport summarise(int level, const std::vector<PlayOutcome>& outcomes, doubl
     return r;
 }
 
+// Whether the report names each row's policy: not for greedy alone, whose
+// report stays as it has always been.
+bool namesPolicies(const BotOptions& o) {
+    return o.policies.size() != 1 || o.policies[0] != BotPolicy::Greedy;
+}
+
 void writeJson(const std::vector<LevelReport>& reports, const BotOptions& o, std::ostream& out) {
+    const bool named = namesPolicies(o);
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
     w.StartObject();
@@ -396,6 +415,10 @@ void writeJson(const std::vector<LevelReport>& reports, const BotOptions& o, std
         w.StartObject();
         w.Key("level");
         w.Int(r.level);
+        if (named) {
+            w.Key("policy");
+            w.String(policyName(r.policy));
+        }
         w.Key("plays");
         w.Int(r.plays);
         w.Key("wins");
@@ -421,6 +444,17 @@ void writeJson(const std::vector<LevelReport>& reports, const BotOptions& o, std
         w.EndArray();
         w.Key("moves");
         w.Int64(r.moves);
+        if (r.policy == BotPolicy::Lookahead) {
+            w.Key("best5");
+            w.StartObject();
+            w.Key("plays");
+            w.Int(r.best.plays);
+            w.Key("winRate");
+            w.Double(r.best.winRate);
+            w.Key("movesLeftOnWins");
+            w.Double(r.best.movesLeftOnWins);
+            w.EndObject();
+        }
         w.Key("playsPerSecond");
         w.Double(r.playsPerSecond);
         w.EndObject();
@@ -432,20 +466,35 @@ void writeJson(const std::vector<LevelReport>& reports, const BotOptions& o, std
 
 void writeTable(const std::vector<LevelReport>& reports, const BotOptions& o, std::ostream& out) {
     char line[256];
-    out << "level  plays  wins  win rate (95 %)        moves left  mean score  stars 0/1/2/3"
+    const bool named = namesPolicies(o);
+    bool best = false;
+    for (const LevelReport& r : reports) best = best || r.policy == BotPolicy::Lookahead;
+    out << (named ? "level  policy     plays" : "level  plays")
+        << "  wins  win rate (95 %)        moves left  mean score  stars 0/1/2/3"
            "      plays/s"
-        << (o.boosters ? "  boosters" : "") << "\n";
+        << (o.boosters ? "  boosters" : "") << (best ? "  best 5 %" : "") << "\n";
     for (const LevelReport& r : reports) {
         char stars[64];
         std::snprintf(stars, sizeof stars, "%d/%d/%d/%d", r.stars[0], r.stars[1], r.stars[2],
                       r.stars[3]);
+        if (named) {
+            std::snprintf(line, sizeof line, "%5d  %-9s  ", r.level, policyName(r.policy));
+            out << line;
+        } else {
+            std::snprintf(line, sizeof line, "%5d  ", r.level);
+            out << line;
+        }
         std::snprintf(line, sizeof line,
-                      "%5d  %5d  %4d  %5.1f %% (%5.1f-%5.1f)  %10.2f  %10.1f  %-17s %7.1f", r.level,
-                      r.plays, r.wins, 100 * r.winRate, 100 * r.low, 100 * r.high,
-                      r.movesLeftOnWins, r.meanScore, stars, r.playsPerSecond);
+                      "%5d  %4d  %5.1f %% (%5.1f-%5.1f)  %10.2f  %10.1f  %-17s %7.1f", r.plays,
+                      r.wins, 100 * r.winRate, 100 * r.low, 100 * r.high, r.movesLeftOnWins,
+                      r.meanScore, stars, r.playsPerSecond);
         out << line;
         if (o.boosters) {
             std::snprintf(line, sizeof line, "  %8.2f", r.boostersUsed);
+            out << line;
+        }
+        if (r.policy == BotPolicy::Lookahead) {
+            std::snprintf(line, sizeof line, "  %7.1f %%", 100 * r.best.winRate);
             out << line;
         }
         out << '\n';
@@ -533,6 +582,12 @@ bool parseBotOptions(const std::vector<std::string>& args, BotOptions& o, std::s
             o.clock = LabClock::Reference;
         } else if (arg == "--boosters") {
             o.boosters = true;
+        } else if (arg == "--policy") {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            if (!parsePolicies(args[++i], o.policies, error)) return false;
         } else {
             error = "bot does not know the option '" + arg + "'";
             return false;
@@ -588,10 +643,31 @@ bool spendBooster(LabSession& session, Board& board, const Level& level) {
     return session.useBooster(use.type, use.row, use.col);
 }
 
+// The swap of the random or lookahead policy for move `move` (from 1); the
+// greedy values only tell the booster rule whether a swap makes headway.
+bool choosePolicyMove(LabSession& session, const Level& level, BotPolicy policy, unsigned seed,
+                      int move, std::mt19937& ties, BotMove& out, int* headway, bool boosters) {
+    Board& board = session.board();
+    const std::vector<LegalSwap> legal = botLegalSwaps(board);
+    if (legal.empty()) return false;
+    if (boosters) {
+        std::mt19937 scratch(ties);  // leaves the policy's own draws as they are
+        BotMove unused;
+        chooseBotMove(board, level, scratch, unused, headway);
+    }
+    const LegalSwap& s =
+        policy == BotPolicy::Random
+            ? pickRandomSwap(legal, ties)
+            : legal[chooseLookaheadSwap(session, level, legal, lookaheadSeed(seed, move), ties)];
+    out = {s.row, s.col, s.dir};
+    return true;
+}
+
 }  // namespace
 
 BotPlay playBot(Level& level, unsigned seed, LabClock clock,
-                const std::function<void(LabSession&, int)>& afterMove, bool boosters) {
+                const std::function<void(LabSession&, int)>& afterMove, bool boosters,
+                BotPolicy policy) {
     BotPlay play;
     if (boosters) {
         GameData* data = GameData::getInstance();
@@ -617,7 +693,10 @@ BotPlay playBot(Level& level, unsigned seed, LabClock clock,
         }
         BotMove pick;
         int headway = 0;
-        const bool any = chooseBotMove(board, level, ties, pick, &headway);
+        const bool any = policy == BotPolicy::Greedy
+                             ? chooseBotMove(board, level, ties, pick, &headway)
+                             : choosePolicyMove(session, level, policy, seed, play.moves + 1, ties,
+                                                pick, &headway, boosters);
         // Boosters go where the swaps make no headway, or in the last moves.
         const TargetBar* bar = TargetBar::getInstance();
         const bool late = bar && bar->moves <= kBotBoosterMoves;
@@ -695,12 +774,14 @@ int botCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
 
     std::vector<LevelReport> reports;
     for (int n : levels) {
-        std::vector<PlayOutcome> outcomes;
-        const auto start = std::chrono::steady_clock::now();
-        if (!runPlays(o, n, outcomes, err, error)) return fail(error);
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        reports.push_back(summarise(n, outcomes, seconds));
+        for (BotPolicy policy : o.policies) {
+            std::vector<PlayOutcome> outcomes;
+            const auto start = std::chrono::steady_clock::now();
+            if (!runPlays(o, policy, n, outcomes, err, error)) return fail(error);
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            reports.push_back(summarise(policy, n, outcomes, seconds));
+        }
     }
     if (o.json)
         writeJson(reports, o, out);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/board/Grid.h"
+#include "tools/lab/BotPolicy.h"
 #include "tools/lab/LabSession.h"
 
 #include <functional>
@@ -26,6 +27,9 @@ struct BotOptions {
     int jobs = 0;
     bool json = false;
     bool boosters = false;
+    // Each level is played with each policy in turn; the report names the
+    // policy unless greedy alone was asked for.
+    std::vector<BotPolicy> policies = {BotPolicy::Greedy};
     LabClock clock = LabClock::Fast;
     LabCatalogue catalogue;  // read once, before the workers start
 };
@@ -62,8 +66,11 @@ struct BotPlay {
 // With `boosters` the play starts with one of each in-game booster in the
 // store (a worker's own: see ScratchStore) and the bot spends them
 // (BotBoosters.h).
+// `policy` picks the swaps (BotPolicy.h); under a tutorial mask every policy
+// makes the move the hand shows.
 BotPlay playBot(Level& level, unsigned seed, LabClock clock,
-                const std::function<void(LabSession&, int)>& afterMove, bool boosters = false);
+                const std::function<void(LabSession&, int)>& afterMove, bool boosters = false,
+                BotPolicy policy = BotPolicy::Greedy);
 
 // The seed of play `index` of a level in a run seeded with `seed`: the three
 // mixed (splitmix64), so a play's course does not depend on the worker that

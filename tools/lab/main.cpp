@@ -1,7 +1,9 @@
 #include "tools/lab/BotCommand.h"
 #include "tools/lab/CheckCommand.h"
+#include "tools/lab/GenerateCommand.h"
 #include "tools/lab/LevelCommand.h"
 #include "tools/lab/PlayCommand.h"
+#include "tools/lab/PlotCommand.h"
 #include "tools/lab/SoakCommand.h"
 
 #include <cstdio>
@@ -16,8 +18,14 @@ constexpr const char* kUsage =
     "                          [--swap R,C,DIR]... [--tap R,C]... [--trace] [--check]\n"
     "       sweetfall-lab bot --levels FILE (--level N | --all) --plays K [--seed S]\n"
     "                         [--jobs J] [--json] [--every-frame] [--boosters]\n"
+    "                         [--policy greedy|random|lookahead[,...]]\n"
     "       sweetfall-lab check --levels FILE\n"
     "       sweetfall-lab level --source FILE [--onto CATALOGUE]\n"
+    "       sweetfall-lab generate --like N --target-rate R --seed S [--count K] [--out FILE]\n"
+    "                              [--levels FILE] [--plays P] [--budget B] [--jobs J]\n"
+    "                              [--policy P] [--tolerance T]\n"
+    "       sweetfall-lab plot --out FILE.png (--levels FILE --plays K | --report FILE)\n"
+    "                          [--policy P[,...]] [--seed S] [--jobs J]\n"
     "       sweetfall-lab soak --levels FILE --plays K [--seed S] [--jobs J]\n"
     "  (see docs/lab.md)\n";
 
@@ -40,6 +48,8 @@ int main(int argc, char** argv) {
     if (command == "bot") return botCommand(args, std::cout, std::cerr);
     if (command == "check") return checkCommand(args, std::cout, std::cerr);
     if (command == "level") return levelCommand(args, std::cout, std::cerr);
+    if (command == "generate") return generateCommand(args, std::cout, std::cerr);
+    if (command == "plot") return plotCommand(args, std::cout, std::cerr);
     if (command == "soak") return soakCommand(args, std::cout, std::cerr);
     std::fprintf(stderr, "sweetfall-lab: there is no command '%s'\n", command.c_str());
     return 1;
