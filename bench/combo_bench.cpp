@@ -38,6 +38,7 @@
 #include "game/pieces/SpawnManager.h"
 
 #include <benchmark/benchmark.h>
+#include <valgrind/callgrind.h>
 
 #include <time.h>
 
@@ -197,7 +198,13 @@ void BM_ComboWorstFrame(benchmark::State& state) {
                 dragged->cell != nullptr && dragged->state != CandySprite::Exploding;
             const double cpuStart = threadCpuNs();
             const auto start = Clock::now();
+            // Under callgrind (--collect-atstart=no) only the timed frames
+            // are counted, each in its own dump, so the worst one can be read
+            // alone.
+            CALLGRIND_TOGGLE_COLLECT;
             play->frame();
+            CALLGRIND_TOGGLE_COLLECT;
+            CALLGRIND_DUMP_STATS_AT("frame");
             const double ns =
                 std::chrono::duration<double, std::nano>(Clock::now() - start).count();
             worstCpu = std::max(worstCpu, threadCpuNs() - cpuStart);

@@ -16,6 +16,8 @@ SWEETFALL_PACKAGES=(
   openjdk-17-jdk-headless
   # scripts/fuzz.sh: clang with libFuzzer and the sanitizers' runtime
   clang libclang-rt-14-dev
+  # bench/combo_bench: callgrind's client requests, to count one frame alone
+  valgrind
 )
 
 sweetfall_missing_packages() {

@@ -26,6 +26,8 @@ bool Director::tick(float dt) {
     dt = std::max(0.f, dt);
     clock_.advance(dt);
     ++ticked_;
+    ++tickSerial_;
+    inTick_ = true;
     actionManager_->update(dt * scheduler_->getTimeScale());
     scheduler_->update(dt);
     stepScene(dt * scheduler_->getTimeScale());
@@ -36,6 +38,7 @@ bool Director::tick(float dt) {
         if (overlay.a > 0) renderer_->drawFullScreenColor(overlay);
         renderer_->endFrame();
     }
+    inTick_ = false;
     AutoreleasePool::current().drain();
     return true;
 }

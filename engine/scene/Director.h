@@ -48,6 +48,10 @@ public:
     uint64_t getTotalFrames() const { return clock_.frames(); }
     // The frames that ran as ticks; the rest of getTotalFrames() were skipped.
     uint64_t getTickedFrames() const { return ticked_; }
+    // Inside a tick, a number that no other tick of the process shares (a
+    // reset does not start it again); 0 between ticks. What happens at one
+    // moment of the game can be told apart from what happens at the next.
+    uint64_t currentTick() const { return inTick_ ? tickSerial_ : 0; }
 
     // ---- fast-forward (headless play) ----
     // For tools and tests that only need the game's course: frames are not
@@ -114,6 +118,8 @@ private:
     bool animating_ = true;
     bool fastForward_ = false;
     uint64_t ticked_ = 0;
+    uint64_t tickSerial_ = 0;
+    bool inTick_ = false;
     bool hasView_ = false;
     Size designSize_{480, 800};
     Size frameSize_{480, 800};

@@ -100,9 +100,10 @@ private:
     std::string problem_;
 };
 
-Color4F randColor(Color4F base, Color4F var, Random& random) {
+template <typename Draws>
+Color4F randColor(Color4F base, Color4F var, Draws& random) {
     auto one = [&random](float b, float v) {
-        return std::clamp(b + v * random.uniformFloat(-1.f, 1.f), 0.f, 1.f);
+        return std::clamp(b + v * random.signedUnit(), 0.f, 1.f);
     };
     return {one(base.r, var.r), one(base.g, var.g), one(base.b, var.b), one(base.a, var.a)};
 }
@@ -265,6 +266,27 @@ bool loadParticleConfig(const std::string& file, ParticleConfig& out) {
     }
     out = read;
     return true;
+}
+
+void ParticleSystem::Draws::reseed(uint32_t seed) {
+    // PCG32's own seeding, on its default stream.
+    state_ = 0;
+    next();
+    state_ += seed;
+    next();
+}
+
+uint32_t ParticleSystem::Draws::next() {
+    const uint64_t old = state_;
+    state_ = old * 6364136223846793005ull + 1442695040888963407ull;
+    const auto shifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
+    const auto rot = static_cast<uint32_t>(old >> 59u);
+    return (shifted >> rot) | (shifted << ((32u - rot) & 31u));
+}
+
+float ParticleSystem::Draws::signedUnit() {
+    // The top 24 bits, exact in a float: [0, 1) scaled onto [-1, 1).
+    return static_cast<float>(next() >> 8) * (2.f / 16777216.f) - 1.f;
 }
 
 ParticleSystem* ParticleSystem::create(const std::string& file) {

@@ -84,7 +84,7 @@ public:
     const ParticleConfig& getConfig() const { return config_; }
     void setConfig(const ParticleConfig& config);
     // Particle draws use their own stream, so effects never shift the game's.
-    void setRandomSeed(uint32_t seed) { random_.seed(seed); }
+    void setRandomSeed(uint32_t seed) { random_.reseed(seed); }
 
     // Starts emitting afresh (kills live particles).
     void resetSystem();
@@ -113,13 +113,28 @@ protected:
     ParticleSystem() = default;
 
 private:
+    // The particles' own draws: a small generator (PCG32) rather than the
+    // engine's Mersenne twister, whose 2.5 KB state a board-wide strike would
+    // stir afresh for each of its eighty emitters in one frame.
+    class Draws {
+    public:
+        explicit Draws(uint32_t seed) { reseed(seed); }
+        void reseed(uint32_t seed);
+        // Uniform in [-1, 1).
+        float signedUnit();
+
+    private:
+        uint32_t next();
+        uint64_t state_ = 0;
+    };
+
     void emit(Vec2 emitterWorld);
-    float rand(float base, float var) { return base + var * random_.uniformFloat(-1.f, 1.f); }
+    float rand(float base, float var) { return base + var * random_.signedUnit(); }
 
     ParticleConfig config_;
     std::vector<Particle> particles_;
     mutable RefPtr<Texture2D> texture_;
-    Random random_{static_cast<uint32_t>(Random::shared().uniformInt(0, 1 << 30))};
+    Draws random_{static_cast<uint32_t>(Random::shared().uniformInt(0, 1 << 30))};
     bool active_ = true;
     bool autoRemove_ = false;
     float elapsed_ = 0;

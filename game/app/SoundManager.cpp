@@ -2,7 +2,10 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/scene/Director.h"
 #include "game/progress/StoreKeys.h"
+
+#include <bitset>
 
 bool SoundManager::_bgMusicOn = true;
 bool SoundManager::_effectsOn = true;
@@ -10,6 +13,29 @@ bool SoundManager::_effectsOn = true;
 namespace {
 
 bool pausedByBackground = false;
+
+// The effects started in the frame now running. A board-wide strike ends
+// eighty pieces in one frame, each with its pop: started together they are
+// heard as one, so the same sound starts once a frame (and the mixer keeps
+// its channels for the other sounds).
+struct FrameSounds {
+    uint64_t tick = 0;
+    std::bitset<SoundManager::kEffectCount> started;
+};
+FrameSounds frameSounds;
+
+// False when `effect` has already started in this frame.
+bool firstInFrame(int effect) {
+    const uint64_t tick = engine::Director::getInstance().currentTick();
+    if (tick == 0) return true;  // between frames (a test's direct call): each plays
+    if (tick != frameSounds.tick) {
+        frameSounds.tick = tick;
+        frameSounds.started.reset();
+    }
+    if (frameSounds.started.test(static_cast<size_t>(effect))) return false;
+    frameSounds.started.set(static_cast<size_t>(effect));
+    return true;
+}
 
 }  // namespace
 
@@ -24,7 +50,7 @@ const char* SoundManager::getEffectFileName(SoundEffect effect) {
 }
 
 void SoundManager::playEffectSound(SoundEffect effect) {
-    if (!_effectsOn || effect < 0 || effect >= kEffectCount) return;
+    if (!_effectsOn || effect < 0 || effect >= kEffectCount || !firstInFrame(effect)) return;
     engine::AudioEngine::shared().playEffect(szEffectFiles[effect], false, 1.f, 0.f, 1.f);
 }
 

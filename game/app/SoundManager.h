@@ -88,7 +88,8 @@ public:
     static constexpr float kVolume = 0.7f;
 
     // Plays effect `effect` once when effects are on; numbers outside 0–51
-    // are ignored.
+    // are ignored. Within one frame a sound already started is not started
+    // again.
     static void playEffectSound(SoundEffect effect);
     // The file of effect `effect`; empty outside 0–51.
     static const char* getEffectFileName(SoundEffect effect);

@@ -3,6 +3,8 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/scene/Director.h"
+#include "engine/scheduler/Scheduler.h"
 #include "engine/sprites/ProgressTimer.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/LayoutReader.h"
@@ -211,7 +213,7 @@ double TargetBar::ringPercentFor(int points) const {
 }
 
 void TargetBar::updateScore() {
-    if (lblScore) ui::setText(lblScore, ui::format("%d", score));
+    showScoreOncePerFrame();
     const float points = static_cast<float>(score);
     auto gain = [this](int star) {
         starsGained = star;
@@ -221,7 +223,28 @@ void TargetBar::updateScore() {
     if (starsGained == 0 && score >= starScores[0]) gain(1);
     if (starsGained == 1 && points >= kLaterStarShare * starScores[1]) gain(2);
     if (starsGained == 2 && points >= kLaterStarShare * starScores[2]) gain(3);
+}
+
+void TargetBar::showScore() {
+    if (lblScore) ui::setText(lblScore, ui::format("%d", score));
     if (progress) progress->setPercentage(static_cast<float>(ringPercentFor(score)));
+}
+
+void TargetBar::showScoreOncePerFrame() {
+    engine::Director& director = engine::Director::getInstance();
+    const uint64_t tick = director.currentTick();
+    // Between frames (a test, a dialog's own call) the number shows at once.
+    if (tick == 0) return showScore();
+    // In a frame, the points of every piece that goes in it are added first
+    // and the label is laid out once, with the work run later in the same
+    // frame (before it is drawn), instead of once for each of eighty pieces.
+    if (scoreShownTick_ == tick) return;
+    scoreShownTick_ = tick;
+    retain();
+    director.getScheduler().performInGameThread([this] {
+        showScore();
+        release();
+    });
 }
 
 void TargetBar::showStarGainAnim(int index) {
@@ -293,8 +316,8 @@ bool TargetBar::goalAccepts(int goal, int id) {
 
 int TargetBar::acceptingSlot(int id, int builtAs) const {
     for (int i = 0; i < targetCount; ++i)
-        if (targetCounts[i] > 0 &&
-            (goalAccepts(targetIds[i], id) || (builtAs != id && goalAccepts(targetIds[i], builtAs))))
+        if (targetCounts[i] > 0 && (goalAccepts(targetIds[i], id) ||
+                                    (builtAs != id && goalAccepts(targetIds[i], builtAs))))
             return i;
     return -1;
 }

@@ -3,6 +3,8 @@
 #include "engine/math/Geometry.h"
 #include "engine/scene/Scene.h"
 
+#include <cstdint>
+
 namespace engine {
 class ProgressTimer;
 }
@@ -89,7 +91,9 @@ public:
     // Five moves are added (the add-five piece, continuing after running out).
     void addMoveCount();
     // Shows the score, awards the stars it has reached and moves the ring;
-    // scorers call it right after adding to `score`.
+    // scorers call it right after adding to `score`. The stars come at once;
+    // in a frame the label and the ring follow later in that frame, once for
+    // all the points the frame adds.
     void updateScore();
     // The earned-star animation of star `index` (0–2).
     void showStarGainAnim(int index);
@@ -131,5 +135,9 @@ private:
     void buildLayout();
     void placeStarMarks();
     void showMoves();
+    uint64_t scoreShownTick_ = 0;  // the frame whose label update is on its way
+    // The score's label and ring.
+    void showScore();
+    void showScoreOncePerFrame();
     bool validSlot(int slot) const { return slot >= 0 && slot < targetCount; }
 };

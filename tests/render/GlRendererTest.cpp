@@ -61,26 +61,44 @@ protected:
 
 struct BatchCase {
     const char* name;
-    const char* frames;  // one letter per sprite: p = pieces atlas, u = interface atlas
+    // One letter per sprite: p = pieces atlas, u = interface atlas, a–c =
+    // three small pictures of their own.
+    const char* frames;
     uint32_t drawCalls;
 };
 
-// Draw calls follow runs of one atlas in draw order, however long.
+// A draw call takes the draws of up to four textures in draw order; the
+// fifth texture starts the next one.
 const BatchCase kBatchCases[] = {
     {"OneAtlas", "pppppppppppppppppppp", 1},
-    {"TwoRuns", "ppppppppppuuuuuuuuuu", 2},
-    {"Alternating", "pupupu", 6},
-    {"RunsOfThree", "pppuuuppp", 3},
+    {"TwoRuns", "ppppppppppuuuuuuuuuu", 1},
+    {"Alternating", "pupupu", 1},
+    {"FourTextures", "puabpuabpuab", 1},
+    {"FifthTextureStartsAnother", "puabc", 2},
+    {"TheNextKeepsWhatFollows", "puabcpuab", 3},
 };
 
-class BatchingTest : public GlRendererTest, public ::testing::WithParamInterface<BatchCase> {};
+class BatchingTest : public GlRendererTest, public ::testing::WithParamInterface<BatchCase> {
+protected:
+    static Sprite* own(char name) {
+        const std::string key = std::string("test:own-") + name;
+        if (!TextureCache::shared().getTextureForKey(key))
+            TextureCache::shared().addTexture(
+                Texture2D::createWithPixels(key, 8, 8, std::vector<uint8_t>(8 * 8 * 4, 255)));
+        return Sprite::createWithSpriteFrame(SpriteFrame::create(key, Rect(0, 0, 8, 8)));
+    }
+};
 
-TEST_P(BatchingTest, OneDrawCallPerRunOfOneTexture) {
+TEST_P(BatchingTest, DrawCallsTakeUpToFourTexturesInOrder) {
     Scene* scene = Scene::create();
     const std::string frames = GetParam().frames;
-    for (size_t i = 0; i < frames.size(); ++i)
-        scene->addChild(sprite(frames[i] == 'p' ? sc::kPieceFrames[i % 4] : sc::kPanelFrame,
-                               Vec2(20.f + i * 20, 400)));
+    for (size_t i = 0; i < frames.size(); ++i) {
+        Sprite* s = frames[i] == 'p'   ? sprite(sc::kPieceFrames[i % 4], {})
+                    : frames[i] == 'u' ? sprite(sc::kPanelFrame, {})
+                                       : own(frames[i]);
+        s->setPosition(20.f + i * 20, 400);
+        scene->addChild(s);
+    }
     render(scene);
     EXPECT_EQ(renderer_->lastFrameStats().drawCalls, GetParam().drawCalls);
     EXPECT_EQ(renderer_->lastFrameStats().vertices, frames.size() * 4);
@@ -107,7 +125,7 @@ TEST_F(GlRendererTest, ProgressTrianglesJoinTheRunOfQuadsAroundThem) {
     scene->addChild(sprite(sc::kPanelFrame, {420, 400}));
     scene->addChild(sprite(sc::kPanelFrame, {420, 200}));
     const Image frame = render(scene);
-    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 2u);  // the background, then the atlas
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1u);  // the background's and the atlas
     struct P {
         Vec2 at;
         Color4B c;
@@ -122,7 +140,9 @@ TEST_F(GlRendererTest, ProgressTrianglesJoinTheRunOfQuadsAroundThem) {
     keep(frame, "mixed-run-failed");
 }
 
-TEST_F(GlRendererTest, AdditiveSpritesBreakTheBatchAndAddLight) {
+// Additive and alpha draws of different textures share one draw call and
+// blend as they would in calls of their own.
+TEST_F(GlRendererTest, AdditiveSpritesJoinTheBatchAndAddLight) {
     Scene* scene = Scene::create();
     scene->addChild(rect(Color4B(100, 0, 0, 255), Rect(0, 0, 480, 800)));
     Sprite* glow = sprite(sc::kPanelFrame, {240, 400});
@@ -132,9 +152,11 @@ TEST_F(GlRendererTest, AdditiveSpritesBreakTheBatchAndAddLight) {
     scene->addChild(glow);
     scene->addChild(sprite(sc::kPanelFrame, {100, 100}));
     const Image frame = render(scene);
-    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 3u);
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1u);
     // Grey 200 × (0, 100/255, 1) added to (100, 0, 0).
     EXPECT_TRUE(near(at(frame, {240, 400}), Color4B(100, 78, 200, 255)));
+    // The alpha sprite drawn after it covers the background.
+    EXPECT_TRUE(near(at(frame, {100, 100}), Color4B(200, 200, 200, 255)));
     keep(frame, "additive-failed");
 }
 

@@ -86,10 +86,9 @@ TEST_F(ShowcaseScreenshotTest, PixelsShowStencilBlendTransformAndText) {
 
 TEST_F(ShowcaseScreenshotTest, ShowcaseBatchesByAtlas) {
     render(sc::createScene(), 2);
-    // Background, title, caption, stencil, fill, pieces, radial + bar, rotated +
-    // trimmed, tint, the overlapping pair, particles, the status line (another
-    // font size: its own glyph page).
-    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 12u);
+    // Up to four textures a call, in draw order; the clip breaks the run
+    // where its stencil starts, where its content starts and where it ends.
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 4u);
     EXPECT_EQ(renderer_->lastFrameStats().clipLayers, 1u);
 }
 

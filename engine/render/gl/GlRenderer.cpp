@@ -42,47 +42,81 @@ constexpr const char* kVertexShader = R"(
 attribute vec2 a_pos;
 attribute vec2 a_uv;
 attribute vec4 a_color;
+attribute vec4 a_draw;
 uniform vec4 u_transform;
 varying vec2 v_uv;
 varying vec4 v_color;
+varying float v_slot;
+varying float v_white;
 void main() {
     gl_Position = vec4(a_pos * u_transform.xy + u_transform.zw, 0.0, 1.0);
     v_uv = a_uv;
-    v_color = vec4(a_color.rgb * a_color.a, a_color.a);
+    // Colours leave premultiplied and blend as (1, 1 - source alpha): an
+    // additive draw is the same with its alpha 0, so both share a batch.
+    v_color = vec4(a_color.rgb * a_color.a, a_color.a * (1.0 - a_draw.y));
+    v_slot = a_draw.x;
+    v_white = a_draw.z;
 }
 )";
 
-// u_white is 1 for an alpha-only texture (a glyph page: white of its
-// alpha, GL_ALPHA samples as black), 0 for any other.
-constexpr const char* kPlainFragment = R"(
-precision mediump float;
-uniform sampler2D u_texture;
-uniform float u_white;
-varying vec2 v_uv;
-varying vec4 v_color;
-void main() {
-    vec4 texel = texture2D(u_texture, v_uv);
-    gl_FragColor = vec4(texel.rgb + texel.a * u_white, texel.a) * v_color;
-}
-)";
+// The fragment programs: plain ones for batches of 1, 2, 4 and 8 textures
+// (a software rasteriser samples every texture the shader names, so a batch
+// uses the smallest that holds its textures), and one for stencils with an
+// alpha threshold. GL ES 2 indexes sampler arrays by constants only: the
+// texel of unit v_slot comes from a chain of tests. v_white is 1 for an
+// alpha-only texture (a glyph page: white of its alpha, GL_ALPHA samples as
+// black), 0 for any other.
+constexpr int kVariantTextures[] = {1, 2, 4, 8};
+constexpr int kPlainPrograms = 4;
+constexpr int kThresholdIndex = 4;
 
-// For stencils with an alpha threshold: pixels not above it leave no mark.
-constexpr const char* kThresholdFragment = R"(
-precision mediump float;
-uniform sampler2D u_texture;
-uniform float u_white;
-uniform float u_threshold;
-varying vec2 v_uv;
-varying vec4 v_color;
-void main() {
-    vec4 texel = texture2D(u_texture, v_uv);
-    vec4 color = vec4(texel.rgb + texel.a * u_white, texel.a) * v_color;
-    if (color.a <= u_threshold) discard;
-    gl_FragColor = color;
+std::string fragmentSource(int textures, bool threshold) {
+    std::string text =
+        "precision mediump float;\n"
+        "uniform sampler2D u_textures[" +
+        std::to_string(textures) + "];\n" + (threshold ? "uniform float u_threshold;\n" : "") +
+        "varying vec2 v_uv;\n"
+        "varying vec4 v_color;\n"
+        "varying float v_slot;\n"
+        "varying float v_white;\n"
+        "void main() {\n"
+        "    vec4 texel;\n";
+    for (int i = 0; i < textures; ++i) {
+        const std::string sample =
+            "texel = texture2D(u_textures[" + std::to_string(i) + "], v_uv);\n";
+        if (i + 1 == textures)
+            text += (i == 0 ? "    " : "    else ") + sample;
+        else
+            text += std::string(i == 0 ? "    if" : "    else if") + " (v_slot < " +
+                    std::to_string(i) + ".5) " + sample;
+    }
+    text += "    vec4 color = vec4(texel.rgb + texel.a * v_white, texel.a) * v_color;\n";
+    if (threshold) text += "    if (color.a <= u_threshold) discard;\n";
+    text += "    gl_FragColor = color;\n}\n";
+    return text;
 }
-)";
 
-enum Attribute : GLuint { kPos = 0, kUv = 1, kColor = 2 };
+const std::string* fragmentSources() {
+    static const std::string sources[5] = {fragmentSource(1, false), fragmentSource(2, false),
+                                           fragmentSource(4, false), fragmentSource(8, false),
+                                           fragmentSource(8, true)};
+    return sources;
+}
+
+// The plain program for a batch of `textures` textures.
+int plainProgramFor(int textures) {
+    int which = 0;
+    while (which + 1 < kPlainPrograms && kVariantTextures[which] < textures) ++which;
+    return which;
+}
+
+enum Attribute : GLuint { kPos = 0, kUv = 1, kColor = 2, kDraw = 3 };
+// The texture units one batch draws from, as many as the shaders sample.
+constexpr int kBatchTextures = 8;
+const GLint kUnits[kBatchTextures] = {0, 1, 2, 3, 4, 5, 6, 7};
+// The most textures one batch takes: each more costs a software rasteriser
+// a texture read in every pixel of the batch.
+constexpr int kMaxBatchTextures = 4;
 
 // Indices are 16-bit: a batch holds at most this many vertices.
 constexpr size_t kMaxBatchVertices = 65532;
@@ -193,6 +227,7 @@ GLuint link(const char* fragment, std::string& error) {
     glBindAttribLocation(program, kPos, "a_pos");
     glBindAttribLocation(program, kUv, "a_uv");
     glBindAttribLocation(program, kColor, "a_color");
+    glBindAttribLocation(program, kDraw, "a_draw");
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -308,6 +343,7 @@ GLuint loadProgram(const ProgramBinaryCalls& calls, const ProgramBinary& binary)
     glBindAttribLocation(program, kPos, "a_pos");
     glBindAttribLocation(program, kUv, "a_uv");
     glBindAttribLocation(program, kColor, "a_color");
+    glBindAttribLocation(program, kDraw, "a_draw");
     calls.load(program, binary.format, binary.bytes.data(),
                static_cast<GLint>(binary.bytes.size()));
     GLint ok = 0;
@@ -401,30 +437,41 @@ void GlRenderer::ensureQuadIndices(size_t quads) {
 }
 
 bool GlRenderer::buildPrograms() {
-    const char* fragments[2] = {kPlainFragment, kThresholdFragment};
+    const std::string* sources = fragmentSources();
+    const char* fragments[kPrograms];
+    for (int i = 0; i < kPrograms; ++i) fragments[i] = sources[i].c_str();
     const ProgramBinaryCalls calls =
         options_.programCache.empty() ? ProgramBinaryCalls{} : programBinaryCalls();
-    const std::string key = calls.ok() ? programCacheKey(fragments, 2) : std::string();
+    const std::string key = calls.ok() ? programCacheKey(fragments, kPrograms) : std::string();
     // Loaded from the cache, the shaders are never compiled in this process:
     // Mesa's GLSL compiler builds its library of built-in functions on the
     // first compile and keeps it (≈ 6.5 MB). The threshold program (clips
     // with an alpha threshold; the game has none) is loaded when first used.
     std::vector<ProgramBinary> cached;
-    if (calls.ok() && readProgramCache(options_.programCache, key, 2, cached)) {
-        programs_[0] = loadProgram(calls, cached[0]);
-        if (programs_[0]) thresholdBinary_ = std::make_unique<ProgramBinary>(std::move(cached[1]));
+    if (calls.ok() && readProgramCache(options_.programCache, key, kPrograms, cached)) {
+        bool loaded = true;
+        for (int i = 0; i < kPlainPrograms && loaded; ++i)
+            loaded = (programs_[i] = loadProgram(calls, cached[i])) != 0;
+        if (loaded)
+            thresholdBinary_ = std::make_unique<ProgramBinary>(std::move(cached[kThresholdIndex]));
+        else
+            for (uint32_t& program : programs_)
+                if (program) {
+                    glDeleteProgram(program);
+                    program = 0;
+                }
     }
     programsFromCache_ = programs_[0] != 0;
     if (!programsFromCache_) {
-        // Compiling anyway: both now, and both into the cache.
-        for (int i = 0; i < 2; ++i) {
+        // Compiling anyway: all now, and all into the cache.
+        for (int i = 0; i < kPrograms; ++i) {
             programs_[i] = link(fragments[i], error_);
             if (!programs_[i]) return false;
         }
         if (calls.ok()) {
-            std::vector<ProgramBinary> made(2);
+            std::vector<ProgramBinary> made(kPrograms);
             bool ok = true;
-            for (int i = 0; i < 2 && ok; ++i) {
+            for (int i = 0; i < kPrograms && ok; ++i) {
                 GLint length = 0;
                 glGetProgramiv(programs_[i], GL_PROGRAM_BINARY_LENGTH_OES, &length);
                 ok = length > 0;
@@ -437,39 +484,38 @@ bool GlRenderer::buildPrograms() {
             if (ok) writeProgramCache(options_.programCache, key, made);
         }
     }
-    for (int i = 0; i < 2; ++i) findUniforms(i);
+    for (int i = 0; i < kPrograms; ++i) findUniforms(i);
     return true;
 }
 
 void GlRenderer::findUniforms(int which) {
     if (!programs_[which]) return;
     uniformTransform_[which] = glGetUniformLocation(programs_[which], "u_transform");
-    uniformSampler_[which] = glGetUniformLocation(programs_[which], "u_texture");
-    uniformWhite_[which] = glGetUniformLocation(programs_[which], "u_white");
-    if (which == 1) uniformThreshold_ = glGetUniformLocation(programs_[1], "u_threshold");
+    uniformSampler_[which] = glGetUniformLocation(programs_[which], "u_textures");
+    if (which == kThresholdIndex)
+        uniformThreshold_ = glGetUniformLocation(programs_[which], "u_threshold");
 }
 
 bool GlRenderer::thresholdProgram() {
-    if (programs_[1]) return true;
+    const int t = kThresholdIndex;
+    if (programs_[t]) return true;
     if (thresholdBinary_) {
-        programs_[1] = loadProgram(programBinaryCalls(), *thresholdBinary_);
+        programs_[t] = loadProgram(programBinaryCalls(), *thresholdBinary_);
         thresholdBinary_.reset();
     }
-    if (!programs_[1]) {
+    if (!programs_[t]) {
         std::string error;
-        programs_[1] = link(kThresholdFragment, error);
-        if (!programs_[1]) {
+        programs_[t] = link(fragmentSources()[t].c_str(), error);
+        if (!programs_[t]) {
             Log::error("GlRenderer: " + error);
             return false;
         }
     }
-    findUniforms(1);
-    glUseProgram(programs_[1]);
-    glUniform4fv(uniformTransform_[1], 1, transform_);
-    glUniform1i(uniformSampler_[1], 0);
-    glUniform1f(uniformWhite_[1], 0);
-    uniformWhiteSet_[1] = false;
-    boundProgram_ = programs_[1];
+    findUniforms(t);
+    glUseProgram(programs_[t]);
+    glUniform4fv(uniformTransform_[t], 1, transform_);
+    glUniform1iv(uniformSampler_[t], kBatchTextures, kUnits);
+    boundProgram_ = programs_[t];
     return true;
 }
 
@@ -811,13 +857,12 @@ void GlRenderer::beginFrame(Size designSize, Size frameSize) {
 
     const float transform[4] = {2.f / designSize.width, 2.f / designSize.height, -1.f, -1.f};
     std::copy_n(transform, 4, transform_);
-    for (int i = 1; i >= 0; --i) {
+    for (int i = kPrograms - 1; i >= 0; --i) {
         if (!programs_[i]) continue;
         glUseProgram(programs_[i]);
         glUniform4fv(uniformTransform_[i], 1, transform);
-        glUniform1i(uniformSampler_[i], 0);
-        glUniform1f(uniformWhite_[i], 0);
-        uniformWhiteSet_[i] = false;
+        glUniform1iv(uniformSampler_[i],
+                     i == kThresholdIndex ? kBatchTextures : kVariantTextures[i], kUnits);
     }
     boundProgram_ = programs_[0];
     glActiveTexture(GL_TEXTURE0);
@@ -825,11 +870,13 @@ void GlRenderer::beginFrame(Size designSize, Size frameSize) {
     glEnableVertexAttribArray(kPos);
     glEnableVertexAttribArray(kUv);
     glEnableVertexAttribArray(kColor);
+    glEnableVertexAttribArray(kDraw);
     clips_.clear();
     activeClipDepth_ = 0;
     writingStencil_ = false;
     batchOpen_ = false;
     batchTexture_ = nullptr;
+    batchTextureCount_ = 0;
     vertexCount_ = 0;
     indices_.clear();
     batchHasTriangles_ = false;
@@ -889,6 +936,21 @@ void GlRenderer::releaseUnshownTextures() {
     }
 }
 
+uint32_t GlRenderer::handleForBatch(Texture2D* texture) {
+    if (!texture) return 0;
+    // Sending it again while quads of it wait in the open batch would
+    // change what they show (a glyph page grown taller): they go first.
+    const bool stale =
+        texture->getBackendHandle() == 0 || texture->getUploadedVersion() != texture->getVersion();
+    if (stale && batchOpen_ && texture->getBackendHandle() != 0)
+        for (int i = 0; i < batchTextureCount_; ++i)
+            if (batchTextures_[i] == texture->getBackendHandle()) {
+                flush();
+                break;
+            }
+    return textureHandle(texture);
+}
+
 bool GlRenderer::prepareBatch(Texture2D* texture, BlendMode blend, size_t vertexCount,
                               uint32_t patch) {
     if (!ready_ || !inFrame_) return false;
@@ -897,37 +959,65 @@ bool GlRenderer::prepareBatch(Texture2D* texture, BlendMode blend, size_t vertex
     const bool sameRun = patch == 0 && batchOpen_ && texture == batchTexture_ &&
                          texture->getVersion() == batchTextureVersion_ && blend == batchBlend_;
     if (!sameRun) {
-        const uint32_t handle = patch != 0 ? patch : textureHandle(texture);
+        const uint32_t handle = patch != 0 ? patch : handleForBatch(texture);
         if (handle == 0) return false;
         BatchKey key;
-        key.texture = handle;
-        key.blend = writingStencil_ ? BlendMode::Alpha : blend;
-        key.white = patch == 0 && (texture->getBackendFlags() & kAlphaOnlyFlag);
+        key.opaque = !writingStencil_ && blend == BlendMode::Opaque;
         if (writingStencil_ && !clips_.empty() && clips_.back().threshold < 1.f) {
             key.shader = Shader::Threshold;
             key.threshold = clips_.back().threshold;
         }
         if (batchOpen_ && !(key == batch_)) flush();
+        // Draws of up to eight textures share a batch, each vertex naming
+        // its texture unit; the order of the draws stays as it was.
+        int slot = 0;
+        while (slot < batchTextureCount_ && batchTextures_[slot] != handle) ++slot;
+        if (slot == batchTextureCount_ && slot == kMaxBatchTextures) {
+            flush();
+            slot = 0;
+        }
+        if (!batchOpen_) batchTextureCount_ = 0;
+        if (slot >= batchTextureCount_) {
+            slot = batchTextureCount_++;
+            batchTextures_[slot] = handle;
+        }
         batch_ = key;
         batchOpen_ = true;
         batchTexture_ = patch != 0 ? nullptr : texture;
         batchTextureVersion_ = texture->getVersion();
         batchBlend_ = blend;
+        drawFlags_[0] = static_cast<uint8_t>(slot);
+        drawFlags_[1] = !writingStencil_ && blend == BlendMode::Additive ? 1 : 0;
+        drawFlags_[2] = patch == 0 && (texture->getBackendFlags() & kAlphaOnlyFlag) ? 1 : 0;
     }
     if (vertexCount_ + vertexCount > kMaxBatchVertices) {
+        // The same textures go on in a fresh batch.
+        const int kept = batchTextureCount_;
         flush();
-        batchOpen_ = true;  // the same key goes on in a fresh batch
+        batchOpen_ = true;
+        batchTextureCount_ = kept;
+        batchTexture_ = patch != 0 ? nullptr : texture;
     }
     return true;
 }
 
-Vertex2D* GlRenderer::appendVertices(size_t count) {
+GlRenderer::GlVertex* GlRenderer::appendVertices(size_t count) {
     if (vertexCount_ + count > vertices_.size())
         vertices_.resize(
             std::min(kMaxBatchVertices, std::max(vertices_.size() * 2, vertexCount_ + count)));
-    Vertex2D* out = vertices_.data() + vertexCount_;
+    GlVertex* out = vertices_.data() + vertexCount_;
     vertexCount_ += count;
     return out;
+}
+
+void GlRenderer::putVertices(const Vertex2D* v, size_t count) {
+    GlVertex* out = appendVertices(count);
+    for (size_t i = 0; i < count; ++i) {
+        out[i].pos = v[i].pos;
+        out[i].uv = v[i].uv;
+        out[i].color = v[i].color;
+        std::copy_n(drawFlags_, 4, out[i].draw);
+    }
 }
 
 void GlRenderer::submitQuads(Texture2D* texture, BlendMode blend, const Vertex2D* v, size_t quads) {
@@ -936,7 +1026,7 @@ void GlRenderer::submitQuads(Texture2D* texture, BlendMode blend, const Vertex2D
         const size_t n = std::min(kMaxBatchQuads, quads - done);
         if (!prepareBatch(texture, blend, n * 4)) return;
         const size_t first = vertexCount_;
-        std::copy_n(v + done * 4, n * 4, appendVertices(n * 4));
+        putVertices(v + done * 4, n * 4);
         if (batchHasTriangles_)
             for (size_t q = 0; q < n; ++q) appendQuadIndices(first + q * 4, indices_);
         done += n;
@@ -957,7 +1047,7 @@ void GlRenderer::submitTriangles(Texture2D* texture, BlendMode blend, const Vert
             batchHasTriangles_ = true;
         }
         const size_t first = vertexCount_;
-        std::copy_n(v + done, n, appendVertices(n));
+        putVertices(v + done, n);
         for (size_t i = 0; i < n; ++i) indices_.push_back(static_cast<uint16_t>(first + i));
         done += n;
     }
@@ -967,25 +1057,29 @@ void GlRenderer::flush() {
     const bool empty = batchHasTriangles_ ? indices_.empty() : vertexCount_ == 0;
     batchOpen_ = false;
     batchTexture_ = nullptr;
+    const int textureCount = batchTextureCount_;
+    batchTextureCount_ = 0;
     if (empty) {
         vertexCount_ = 0;
         indices_.clear();
         batchHasTriangles_ = false;
         return;
     }
-    const int which = batch_.shader == Shader::Threshold && thresholdProgram() ? 1 : 0;
+    const int which = batch_.shader == Shader::Threshold && thresholdProgram()
+                          ? kThresholdIndex
+                          : plainProgramFor(textureCount);
     if (boundProgram_ != programs_[which]) {
         glUseProgram(programs_[which]);
         boundProgram_ = programs_[which];
     }
-    if (which == 1) glUniform1f(uniformThreshold_, batch_.threshold);
-    if (uniformWhiteSet_[which] != batch_.white) {
-        glUniform1f(uniformWhite_[which], batch_.white ? 1.f : 0.f);
-        uniformWhiteSet_[which] = batch_.white;
+    if (which == kThresholdIndex) glUniform1f(uniformThreshold_, batch_.threshold);
+    applyBlend(batch_.opaque ? BlendMode::Opaque : BlendMode::Alpha);
+    // Unit 0 last: uploads bind on it, and it stays the active one.
+    for (int i = textureCount - 1; i >= 0; --i) {
+        glActiveTexture(GL_TEXTURE0 + i);
+        glBindTexture(GL_TEXTURE_2D, batchTextures_[i]);
     }
-    applyBlend(batch_.blend);
-    glBindTexture(GL_TEXTURE_2D, batch_.texture);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount_ * sizeof(Vertex2D)),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount_ * sizeof(GlVertex)),
                  vertices_.data(), GL_STREAM_DRAW);
     GLsizei indexCount = 0;
     if (batchHasTriangles_) {
@@ -999,13 +1093,15 @@ void GlRenderer::flush() {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
         indexCount = static_cast<GLsizei>(vertexCount_ / 4 * 6);
     }
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex2D));
+    const auto stride = static_cast<GLsizei>(sizeof(GlVertex));
     glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex2D, pos)));
+                          reinterpret_cast<const void*>(offsetof(GlVertex, pos)));
     glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex2D, uv)));
+                          reinterpret_cast<const void*>(offsetof(GlVertex, uv)));
     glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex2D, color)));
+                          reinterpret_cast<const void*>(offsetof(GlVertex, color)));
+    glVertexAttribPointer(kDraw, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(GlVertex, draw)));
     glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
     ++stats_.drawCalls;
     stats_.vertices += static_cast<uint32_t>(vertexCount_);
@@ -1062,7 +1158,7 @@ void GlRenderer::drawSprite(const Sprite& sprite, const AffineTransform& nodeToW
     if (!prepareBatch(texture, sprite.getBlendMode(), 4, patch)) return;
     if (patch == 0) fitToCopy(texture, v, 4);
     const size_t first = vertexCount_;
-    std::copy_n(v, 4, appendVertices(4));
+    putVertices(v, 4);
     if (batchHasTriangles_) appendQuadIndices(first, indices_);
 }
 
@@ -1074,7 +1170,7 @@ void GlRenderer::drawLabel(const Label& label, const AffineTransform& nodeToWorl
         if (!texture || !texture->load()) continue;
         scratch_.clear();
         label.buildQuads(nodeToWorld, static_cast<int>(page), texture->getPixelSize(), scratch_);
-        if (scratch_.empty() || !textureHandle(texture)) continue;
+        if (scratch_.empty() || !handleForBatch(texture)) continue;
         fitToCopy(texture, scratch_.data(), scratch_.size());
         submitQuads(texture, BlendMode::Alpha, scratch_.data(), scratch_.size() / 4);
     }
@@ -1093,7 +1189,7 @@ void GlRenderer::drawProgress(const ProgressTimer& progress, const AffineTransfo
     if (!texture || !texture->load()) return;
     scratch_.clear();
     progress.buildTriangles(nodeToWorld, texture->getPixelSize(), scratch_);
-    if (scratch_.empty() || !textureHandle(texture)) return;
+    if (scratch_.empty() || !handleForBatch(texture)) return;
     fitToCopy(texture, scratch_.data(), scratch_.size());
     submitTriangles(texture, sprite->getBlendMode(), scratch_.data(), scratch_.size());
 }
@@ -1104,7 +1200,7 @@ void GlRenderer::drawParticles(const ParticleSystem& particles,
     if (!texture || !texture->load()) return;
     scratch_.clear();
     particles.buildQuads(nodeToWorld, scratch_);
-    if (scratch_.empty() || !textureHandle(texture)) return;
+    if (scratch_.empty() || !handleForBatch(texture)) return;
     fitToCopy(texture, scratch_.data(), scratch_.size());
     submitQuads(texture, particles.getConfig().blend, scratch_.data(), scratch_.size() / 4);
 }

@@ -50,7 +50,11 @@ struct GlTextureBytes {
 // runs on phones) into the framebuffer of the context current when it is
 // made. The design area maps onto the whole drawable (exact fit). Geometry is
 // gathered into one vertex stream and sent in one draw call per run of
-// consecutive draws that share a texture, a blend mode and a clipping state.
+// consecutive draws that share a clipping state and blending on or off, with
+// up to eight textures in the run (each vertex names its texture unit;
+// additive draws are premultiplied with alpha 0, so they blend with the same
+// function as the others). The order of the draws is kept, so the picture is
+// the one draw calls of one texture each would give.
 // A run of quads only draws with a fixed index buffer (made for the longest
 // run so far); indices are written per frame only for runs that hold
 // triangles (progress timers).
@@ -132,16 +136,23 @@ public:
 
 private:
     enum class Shader { Plain, Threshold };
+    // What a batch cannot mix: blending on or off, the stencil's program.
+    // Textures (up to eight) and additive or alpha blending vary by vertex.
     struct BatchKey {
-        uint32_t texture = 0;
-        BlendMode blend = BlendMode::Alpha;
+        bool opaque = false;
         Shader shader = Shader::Plain;
         float threshold = 1;
-        bool white = false;  // an alpha-only texture, drawn white of its alpha
         bool operator==(const BatchKey& o) const {
-            return texture == o.texture && blend == o.blend && shader == o.shader &&
-                   threshold == o.threshold;
+            return opaque == o.opaque && shader == o.shader && threshold == o.threshold;
         }
+    };
+    // A vertex as GL gets it: `draw` holds the texture unit, 1 for an
+    // additive draw, 1 for an alpha-only texture (drawn white of its alpha).
+    struct GlVertex {
+        Vec2 pos;
+        Vec2 uv;
+        Color4B color;
+        uint8_t draw[4] = {0, 0, 0, 0};
     };
     struct ClipLevel {
         bool active = false;  // false: deeper than the stencil allows, drawn unclipped
@@ -158,7 +169,12 @@ private:
     // `patch`: a GL texture drawn instead of `texture`'s own (a frame's full-size copy).
     bool prepareBatch(Texture2D* texture, BlendMode blend, size_t vertexCount, uint32_t patch = 0);
     // Room for `count` more vertices of the open batch, written by the caller.
-    Vertex2D* appendVertices(size_t count);
+    GlVertex* appendVertices(size_t count);
+    // Appends vertices of the draw prepared last.
+    void putVertices(const Vertex2D* v, size_t count);
+    // textureHandle(), after drawing the open batch when it shows the
+    // texture and the texture must be sent again.
+    uint32_t handleForBatch(Texture2D* texture);
     void flush();
     void applyContentStencil();
 
@@ -166,15 +182,15 @@ private:
     void* context_ = nullptr;  // the GL context current when made
     bool ready_ = false;
     std::string error_;
-    uint32_t programs_[2] = {0, 0};
+    // Plain programs for 1, 2, 4 and 8 textures, then the threshold one.
+    static constexpr int kPrograms = 5;
+    uint32_t programs_[kPrograms] = {};
     bool programsFromCache_ = false;
     // The threshold program's binary from the cache, until it is first used.
     std::unique_ptr<ProgramBinary> thresholdBinary_;
     float transform_[4] = {1, 1, 0, 0};  // design units to clip space, this frame
-    int uniformTransform_[2] = {-1, -1};
-    int uniformSampler_[2] = {-1, -1};
-    int uniformWhite_[2] = {-1, -1};
-    bool uniformWhiteSet_[2] = {false, false};  // u_white of each program is 1
+    int uniformTransform_[kPrograms] = {-1, -1, -1, -1, -1};
+    int uniformSampler_[kPrograms] = {-1, -1, -1, -1, -1};
     int uniformThreshold_ = -1;
     uint32_t vertexBuffer_ = 0, indexBuffer_ = 0;
     uint32_t quadIndexBuffer_ = 0;  // 0 1 2, 2 1 3 for each of the first quadIndexQuads_ quads
@@ -188,7 +204,7 @@ private:
     bool inFrame_ = false;
 
     // The open batch: vertices_ only grows, vertexCount_ of it are in use.
-    std::vector<Vertex2D> vertices_;
+    std::vector<GlVertex> vertices_;
     size_t vertexCount_ = 0;
     // Filled only once the batch holds triangles; the quads before them get
     // their indices then.
@@ -196,6 +212,9 @@ private:
     bool batchHasTriangles_ = false;
     BatchKey batch_;
     bool batchOpen_ = false;
+    uint32_t batchTextures_[8] = {};  // GL names, by texture unit
+    int batchTextureCount_ = 0;
+    uint8_t drawFlags_[4] = {0, 0, 0, 0};  // GlVertex::draw of the draw prepared last
     // What the open batch was keyed from, so the next draw of the same
     // texture (unchanged) skips the upload check and the key.
     const Texture2D* batchTexture_ = nullptr;

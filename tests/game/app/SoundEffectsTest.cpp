@@ -1,4 +1,6 @@
 #include "engine/audio/RecordingAudioEngine.h"
+#include "engine/scene/Director.h"
+#include "engine/scheduler/Scheduler.h"
 #include "game/app/SoundManager.h"
 #include "game/progress/ProgressTestSupport.h"
 
@@ -96,3 +98,28 @@ TEST_F(SoundEffectsTest, PreloadingReadiesEveryEffectAfterTheTunesInNumberOrder)
 }
 
 }  // namespace
+
+// A board-wide strike ends many pieces in one frame, each with its sound:
+// within a frame a sound starts once, another sound still starts, and the
+// next frame starts it again. Calls between frames each play.
+TEST_F(SoundEffectsTest, ASoundStartsOnceAFrame) {
+    engine::Director& director = engine::Director::getInstance();
+    auto frameOf = [&director](std::vector<int> effects) {
+        director.getScheduler().performInGameThread([effects] {
+            for (int effect : effects) SoundManager::playEffectSound(effect);
+        });
+        director.tick(1.f / 60);
+    };
+    const std::vector<std::string>& played = audio_->effectsPlayed();
+    const size_t before = played.size();
+    frameOf({SoundManager::kClearBoxSound, SoundManager::kClearBoxSound,
+             SoundManager::kWarnMoveSound, SoundManager::kClearBoxSound});
+    EXPECT_EQ(std::vector<std::string>(played.begin() + before, played.end()),
+              (std::vector<std::string>{"music/sound_clear_box.mp3", "music/sound_warn_move.mp3"}));
+    frameOf({SoundManager::kClearBoxSound});
+    EXPECT_EQ(played.size(), before + 3);
+    SoundManager::playEffectSound(SoundManager::kClearBoxSound);
+    SoundManager::playEffectSound(SoundManager::kClearBoxSound);
+    EXPECT_EQ(played.size(), before + 5);
+    director.reset();
+}

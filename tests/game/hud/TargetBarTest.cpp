@@ -1,5 +1,6 @@
 #include "game/hud/TargetBar.h"
 
+#include "engine/actions/InstantActions.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
@@ -138,6 +139,27 @@ TEST_F(TargetBarTest, StarsComeAtTheFirstThresholdThenAt85PercentOfTheOthers) {
         EXPECT_EQ(visibleEarnedStars(bar), s.stars) << s.score;
         EXPECT_EQ(game_test::labelText(bar->lblScore), std::to_string(s.score));
     }
+}
+
+// Many pieces scoring in one frame: each addition awards its stars at once,
+// and the label shows the frame's last score once that frame has run.
+TEST_F(TargetBarTest, PointsOfOneFrameShowWhenTheFrameHasRun) {
+    TargetBar* bar = show({{{TargetBear, 1}}, 20, {1000, 2000, 4000}});
+    int starsAfterFirst = -1;
+    std::string shownInTheFrame;
+    bar->runAction(engine::CallFunc::create([&] {
+        bar->score = 1000;
+        bar->updateScore();
+        starsAfterFirst = bar->starsGained;
+        bar->score = 1800;
+        bar->updateScore();
+        shownInTheFrame = game_test::labelText(bar->lblScore);
+    }));
+    stage_.frames(1);
+    EXPECT_EQ(starsAfterFirst, 1);
+    EXPECT_EQ(bar->starsGained, 2);
+    EXPECT_NE(shownInTheFrame, "1800");  // not laid out for each addition
+    EXPECT_EQ(game_test::labelText(bar->lblScore), "1800");
 }
 
 TEST_F(TargetBarTest, OneAdditionPastAllThreeMarksStartsThreeAnimationsInTheSameFrame) {
