@@ -124,8 +124,8 @@ std::vector<std::string> BoardInvariants::check(const Board& board) {
             const bool blown = (isTimebombId(piece->type) || piece->type == Ghost) && board.level &&
                                board.level->ended;
             if (!piece->isVisible() && !blown)
-                problems.push_back("the piece at " + at(r, c) + " (identifier " +
-                                   std::to_string(piece->type) + ") is hidden" +
+                problems.push_back("the piece at " + at(r, c) + " is hidden (identifier " +
+                                   std::to_string(piece->type) + ")" +
                                    (board.level && board.level->ended ? ", the play ended" : ""));
         }
     }
