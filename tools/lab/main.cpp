@@ -16,7 +16,7 @@ constexpr const char* kUsage =
     "                          [--swap R,C,DIR]... [--tap R,C]... [--trace] [--check]\n"
     "       sweetfall-lab bot --levels FILE (--level N | --all) --plays K [--seed S]\n"
     "                         [--jobs J] [--json] [--every-frame] [--boosters]\n"
-    "       sweetfall-lab check --levels FILE\n"
+    "       sweetfall-lab check --levels FILE [--every-frame]\n"
     "       sweetfall-lab level --source FILE [--onto CATALOGUE]\n"
     "       sweetfall-lab soak --levels FILE --plays K [--seed S] [--jobs J]\n"
     "  (see docs/lab.md)\n";
