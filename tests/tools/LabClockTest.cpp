@@ -30,9 +30,7 @@ constexpr int kWindowPlays = 2;
 constexpr unsigned kRunSeed = 1;
 
 std::string shippedCatalogue() {
-    // tests/tools/ → the source tree's root.
-    const std::filesystem::path root =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    const std::filesystem::path root(SWEETFALL_SOURCE_DIR);
     return (root / "assets" / "files" / "level" / "levels.json").string();
 }
 
