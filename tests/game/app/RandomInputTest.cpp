@@ -273,7 +273,7 @@ private:
         } else if ((roll = pick(0, 99)) < 10) {
             if (!goPlay()) note("no way into a play here");
         } else if (roll < 12) {
-            // The desktop's win key: the board's next end test finds every
+            // The debug win key: the board's next end test finds every
             // goal done.
             note("win key");
             stage_.key(engine::KeyCode::Digit0);
