@@ -18,7 +18,7 @@ shift || true
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
   names=(catalogue level_entry layout sprite_sheet bitmap_font particles board_notation store
-         lab_arguments)
+         lab_arguments lab_check_level)
 fi
 
 targets=()

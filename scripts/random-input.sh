@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The random-input player's long run (docs/reliability.md): the headless game
-# from start-up under the address and undefined-behaviour sanitizers, driven
-# by EVENTS random taps, drags, back keys, background switches and time jumps
-# (default 100000) from SEED (default 1). A failure prints the seed and the
-# event number that repeat it, with the events just before it.
+# from a first start-up on the shipped catalogue, under the address and
+# undefined-behaviour sanitizers, driven by EVENTS random taps, drags, moves,
+# back keys, background switches and time jumps (default 100000) from SEED
+# (default 1). It prints the wins, losses and result dialogs it went through;
+# a failure prints the seed and the event number that repeat it, with the
+# events just before it.
 #   scripts/random-input.sh [EVENTS] [SEED]
 set -euo pipefail
 cd "$(dirname "$0")/.."

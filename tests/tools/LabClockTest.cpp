@@ -38,9 +38,7 @@ bool placesKnownApart(int level) {
 }
 
 std::string shippedCatalogue() {
-    // tests/tools/ → the source tree's root.
-    const std::filesystem::path root =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    const std::filesystem::path root(SWEETFALL_SOURCE_DIR);
     return (root / "assets" / "files" / "level" / "levels.json").string();
 }
 

@@ -180,7 +180,7 @@ TEST(LabLevelTest, MissingFilesAndArguments) {
     EXPECT_NE(level({}).err.find("--source FILE is required"), std::string::npos);
     EXPECT_NE(level({"--source", "/nonexistent/levels.txt"}).err.find("cannot read the source"),
               std::string::npos);
-    EXPECT_NE(level({"--frobnicate"}).err.find("unknown or incomplete argument"),
+    EXPECT_NE(level({"--frobnicate"}).err.find("does not know the option '--frobnicate'"),
               std::string::npos);
 }
 

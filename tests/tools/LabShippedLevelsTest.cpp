@@ -28,8 +28,7 @@ constexpr const char* kPlays = "30";
 constexpr const char* kJobs = "2";
 
 std::filesystem::path sourceRoot() {
-    // tests/tools/ → the source tree's root.
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    return std::filesystem::path(SWEETFALL_SOURCE_DIR);
 }
 
 std::string shippedCatalogue() {

@@ -551,26 +551,39 @@ std::vector<std::string> problemsOf(const LabCatalogue& catalogue, Level& level,
 
 }  // namespace
 
+bool parseCheckOptions(const std::vector<std::string>& args, CheckOptions& o, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--levels") {
+            // An empty value is most likely an unset shell variable.
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = "--levels needs a value";
+                return false;
+            }
+            o.levelsFile = args[++i];
+        } else if (args[i] == "--every-frame") {
+            o.clock = LabClock::Reference;
+        } else {
+            error = "check does not know the option '" + args[i] + "'";
+            return false;
+        }
+    }
+    if (o.levelsFile.empty()) {
+        error = "check needs --levels FILE";
+        return false;
+    }
+    return true;
+}
+
 int checkCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     auto fail = [&err](const std::string& line) {
         err << kTool << line << '\n';
         return 1;
     };
-    std::string file;
-    LabClock clock = LabClock::Fast;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--levels" && i + 1 < args.size()) {
-            file = args[++i];
-        } else if (args[i] == "--every-frame") {
-            clock = LabClock::Reference;
-        } else if (args[i] == "--levels") {
-            return fail("--levels needs a value");
-        } else {
-            return fail("check does not know the option '" + args[i] + "'");
-        }
-    }
-    if (file.empty()) return fail("check needs --levels FILE");
+    CheckOptions options;
     std::string error;
+    if (!parseCheckOptions(args, options, error)) return fail(error);
+    const std::string& file = options.levelsFile;
+    const LabClock clock = options.clock;
     LabCatalogue catalogue;
     if (!catalogue.open(file, error)) return fail(error);
     const int count = catalogue.count();

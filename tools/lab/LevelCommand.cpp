@@ -166,23 +166,39 @@ std::string pretty(const std::string& entryJson) {
 
 }  // namespace
 
+bool parseLevelOptions(const std::vector<std::string>& args, LevelOptions& o, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a != "--source" && a != "--onto") {
+            error = "level does not know the option '" + a + "'";
+            return false;
+        }
+        // An empty --onto would print the new levels alone where the whole
+        // catalogue was wanted: most likely an unset shell variable.
+        if (i + 1 >= args.size() || args[i + 1].empty()) {
+            error = a + " needs a value";
+            return false;
+        }
+        (a == "--source" ? o.sourceFile : o.ontoFile) = args[++i];
+    }
+    if (o.sourceFile.empty()) {
+        error = "--source FILE is required";
+        return false;
+    }
+    return true;
+}
+
 int levelCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     auto fail = [&err](const std::string& line) {
         err << kTool << line << '\n';
         return 1;
     };
-    std::string sourceFile, ontoFile;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if ((a == "--source" || a == "--onto") && i + 1 < args.size()) {
-            (a == "--source" ? sourceFile : ontoFile) = args[++i];
-        } else {
-            return fail("unknown or incomplete argument '" + a + "'");
-        }
-    }
-    if (sourceFile.empty()) return fail("--source FILE is required");
-
+    LevelOptions options;
     std::string text, error;
+    if (!parseLevelOptions(args, options, error)) return fail(error);
+    const std::string& sourceFile = options.sourceFile;
+    const std::string& ontoFile = options.ontoFile;
+
     if (!readFile(sourceFile, text)) return fail("cannot read the source '" + sourceFile + "'");
     std::vector<SourceLevel> levels;
     if (!parseSource(sourceFile, text, levels, error)) return fail(error);

@@ -9,3 +9,13 @@
 // stars; printed alone or put into a catalogue at their level numbers.
 // Problems go to `err`, one line each, with exit code 1.
 int levelCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The options of `sweetfall-lab level`.
+struct LevelOptions {
+    std::string sourceFile;
+    std::string ontoFile;  // empty: the levels alone, as a catalogue of their own
+};
+
+// Reads the arguments that follow "level"; false with one line in `error`.
+// Neither file is read here.
+bool parseLevelOptions(const std::vector<std::string>& args, LevelOptions& o, std::string& error);

@@ -19,7 +19,7 @@ constexpr const char* kUsage =
     "       sweetfall-lab bot --levels FILE (--level N | --all) --plays K [--seed S]\n"
     "                         [--jobs J] [--json] [--every-frame] [--boosters]\n"
     "                         [--policy greedy|random|lookahead[,...]]\n"
-    "       sweetfall-lab check --levels FILE\n"
+    "       sweetfall-lab check --levels FILE [--every-frame]\n"
     "       sweetfall-lab level --source FILE [--onto CATALOGUE]\n"
     "       sweetfall-lab generate --like N --target-rate R --seed S [--count K] [--out FILE]\n"
     "                              [--levels FILE] [--plays P] [--budget B] [--jobs J]\n"

@@ -35,9 +35,7 @@ constexpr Color4B kCyan{0, 255, 255, 255};
 constexpr Color4B kBackground{20, 30, 90, 255};
 
 inline std::string fixtureFolder() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "fixtures" /
-            "ui")
-        .string();
+    return (std::filesystem::path(SWEETFALL_SOURCE_DIR) / "tests" / "fixtures" / "ui").string();
 }
 
 struct Block {

@@ -60,9 +60,7 @@ engine::Vec2 centreOf(engine::Node* node) {
 }  // namespace
 
 std::string starterCatalogue() {
-    // tests/game/app/ → tests/fixtures/levels/.
-    const std::filesystem::path tests =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    const std::filesystem::path tests = std::filesystem::path(SWEETFALL_SOURCE_DIR) / "tests";
     std::ifstream in((tests / "fixtures" / "levels" / "starter.json").string());
     std::stringstream text;
     text << in.rdbuf();

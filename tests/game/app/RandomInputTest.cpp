@@ -1,7 +1,10 @@
-// The random-input player: the whole game from start-up, driven by random
-// taps, drags, back keys, background and foreground switches and jumps of
-// time, with the game's state checked after every event. A failure names the
-// seed and the event that repeat it:
+// The random-input player: the whole game from start-up on the shipped
+// catalogue, driven by random taps, drags, back keys, background and
+// foreground switches and jumps of time, and by moves a player makes (legal
+// swaps, the desktop's win key) so that levels are won and lost and the
+// result dialogs and what follows them are reached too; the game's state is
+// checked after every event. A failure names the seed and the event that
+// repeat it:
 //   SWEETFALL_RANDOM_SEED=S SWEETFALL_RANDOM_EVENTS=N game_tests --gtest_filter='RandomInput.*'
 // scripts/random-input.sh runs the long one.
 
@@ -12,7 +15,15 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/AppTestSupport.h"
 #include "game/app/GamePlayScene.h"
+#include "game/app/ScriptedMoves.h"
 #include "game/board/Board.h"
+#include "game/app/GameState.h"
+#include "game/progress/GameData.h"
+#include "game/ui/GameLoseDialog.h"
+#include "game/ui/GameWinDialog.h"
+#include "game/ui/LevelSelectScene.h"
+#include "game/ui/OpenLevelDialog.h"
+#include "game/ui/OutOfMoveDialog.h"
 #include "game/ui/Popup.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +82,36 @@ std::vector<Popup*> popupsOn(engine::Scene* scene, bool closingToo) {
     return found;
 }
 
+// Every legal swap of a waiting board (under a tutorial, the one its hand
+// shows), each as the drag a finger makes.
+std::vector<ScriptedSwap> legalSwaps(Board& board) {
+    std::vector<ScriptedSwap> swaps;
+    for (int r = 0; r < board.rows; ++r)
+        for (int c = 0; c < board.cols; ++c)
+            for (Direction dir : {Right, Down}) {
+                const int r1 = dir == Down ? r + 1 : r, c1 = dir == Right ? c + 1 : c;
+                if (board.tutorialShown && !(pointedAt(board, r, c) && pointedAt(board, r1, c1)))
+                    continue;
+                CandySprite* partner = nullptr;
+                if (board.canSwapCandies({r, c}, dir, &partner, false, false) <= 0) continue;
+                ScriptedSwap swap;
+                swap.at = {r, c};
+                swap.dir = dir;
+                swap.from = board.convertToWorldSpace(board.cellCenter(r, c));
+                const engine::Vec2 step = dir == Right ? engine::Vec2(1, 0) : engine::Vec2(0, -1);
+                swap.to = swap.from + step * (0.6f * board.cellSize.width);
+                swaps.push_back(swap);
+            }
+    return swaps;
+}
+
+// What a run went through: the plays it finished and the dialogs that ended
+// them.
+struct RunCounts {
+    long moves = 0, wins = 0, losses = 0, continueOffers = 0;
+    long resultDialogs() const { return wins + losses + continueOffers; }
+};
+
 // The player: one random event at a time, then the checks.
 class RandomPlayer {
 public:
@@ -85,11 +126,20 @@ public:
             event_ = n;
             act();
             const std::string fault = check();
+            std::set<Popup*> open;
             if (engine::Scene* scene = engine::Director::getInstance().getRunningScene()) {
                 for (engine::Node* layer : scene->getChildren())
                     seen_.insert(typeid(*layer).name());
-                for (Popup* popup : popupsOn(scene, false)) seen_.insert(typeid(*popup).name());
+                for (Popup* popup : popupsOn(scene, false)) {
+                    seen_.insert(typeid(*popup).name());
+                    open.insert(popup);
+                    if (open_.count(popup)) continue;  // counted when it opened
+                    if (dynamic_cast<GameWinDialog*>(popup)) ++counts_.wins;
+                    if (dynamic_cast<GameLoseDialog*>(popup)) ++counts_.losses;
+                    if (dynamic_cast<OutOfMoveDialog*>(popup)) ++counts_.continueOffers;
+                }
             }
+            open_ = open;
             if (!fault.empty()) return "event " + std::to_string(n) + ": " + fault + recent();
         }
         return "";
@@ -133,6 +183,7 @@ public:
 
     // The scene layers and dialogs the events reached, by type.
     const std::set<std::string>& seen() const { return seen_; }
+    const RunCounts& counts() const { return counts_; }
 
 private:
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
@@ -149,15 +200,83 @@ private:
         return text;
     }
 
+    // The running game's board when it waits for a move with nothing over
+    // it, or null.
+    Board* boardWaiting() const {
+        GamePlayScene* game = GamePlayScene::getInstance();
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        if (!game || !scene || game->getParent() != scene || !game->board) return nullptr;
+        if (engine::Director::getInstance().isInTransition() || GameState::_isPaused)
+            return nullptr;
+        if (!popupsOn(scene, true).empty()) return nullptr;
+        Board* board = game->board;
+        return board->phase == kPhaseWaiting && board->busyTime <= 0 && board->waitingForMove
+                   ? board
+                   : nullptr;
+    }
+
+    // A move as a player makes it: a legal swap, then the frames until the
+    // board waits again or the play has a result.
+    bool move() {
+        Board* board = boardWaiting();
+        if (!board) return false;
+        const std::vector<ScriptedSwap> swaps = legalSwaps(*board);
+        if (swaps.empty()) return false;
+        const ScriptedSwap& swap = swaps[pick(0, static_cast<int>(swaps.size()) - 1)];
+        ++counts_.moves;
+        note("swap " + std::to_string(swap.at.row) + "," + std::to_string(swap.at.col) +
+             (swap.dir == Right ? " right" : " down"));
+        stage_.harness.touchBegan(swap.from);
+        stage_.harness.touchMoved(swap.to);
+        stage_.harness.touchEnded(swap.to);
+        stage_.harness.runFrames(1);
+        stage_.harness.runUntil(
+            [board] {
+                GamePlayScene* game = GamePlayScene::getInstance();
+                return !game || game->board != board || board->waitingForMove ||
+                       board->result != PlayResult::None;
+            },
+            20);
+        return true;
+    }
+
+    // The way into a play a player takes: Play on the pre-level dialog, or
+    // on the map a level button (most often the highest unlocked level's).
+    bool goPlay() {
+        if (OpenLevelDialog* open = stage_.levelDialog(); open && open->playButton) {
+            note("tap play");
+            stage_.tap(open->playButton);
+            return true;
+        }
+        LevelSelectScene* map = stage_.map();
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        if (!map || !popupsOn(scene, true).empty()) return false;
+        const int top = std::max(1, GameData::getInstance()->topLevel);
+        const int level = pick(0, 3) > 0 ? top : pick(1, top);
+        note("tap level " + std::to_string(level));
+        return stage_.tapLevel(level);
+    }
+
     void act() {
         engine::Director& director = engine::Director::getInstance();
-        const int roll = pick(0, 99);
+        int roll = pick(0, 99);
         if (background_) {
             // While in the background only the way back does anything a
             // phone would deliver; a time jump passes meanwhile.
             note("foreground");
             app_.applicationWillEnterForeground();
             background_ = false;
+        } else if (roll < 85 && move()) {
+            // On a waiting board most events are moves, so that plays run
+            // out of moves (or are won) before random taps leave them.
+            return;
+        } else if ((roll = pick(0, 99)) < 10) {
+            if (!goPlay()) note("no way into a play here");
+        } else if (roll < 12) {
+            // The debug win key: the board's next end test finds every
+            // goal done.
+            note("win key");
+            stage_.key(engine::KeyCode::Digit0);
         } else if (roll < 35) {
             std::vector<engine::Button*> buttons;
             if (engine::Scene* scene = director.getRunningScene()) pressable(scene, scene, buttons);
@@ -207,23 +326,66 @@ private:
     double stuckDialogSince_ = 0, pausedBoardSince_ = 0;
     std::deque<std::string> recent_;
     std::set<std::string> seen_;
+    std::set<Popup*> open_;  // the dialogs open after the last event
+    RunCounts counts_;
 };
 
-// A few thousand events from start-up in ./test.sh; scripts/random-input.sh
-// raises the count.
-TEST(RandomInput, GameStaysSoundUnderRandomEvents) {
+// The stage over the baked asset tree, whose catalogue is the shipped one
+// (assets/files/level/levels.json).
+AppStageOptions shippedGame() {
+    AppStageOptions options;
+    options.assetRoot = SWEETFALL_ASSET_DIR;
+    return options;
+}
+
+// One run: `events` random events (SWEETFALL_RANDOM_EVENTS overrides) from
+// the seed (SWEETFALL_RANDOM_SEED, default 1), from the launcher's start-up
+// over a store in which `topLevel` is the highest unlocked level (1: a first
+// start). A fault fails the test with the seed and the event.
+RunCounts runRandomPlayer(int topLevel, long defaultEvents) {
     const unsigned seed = static_cast<unsigned>(envNumber("SWEETFALL_RANDOM_SEED", 1));
-    const long events = envNumber("SWEETFALL_RANDOM_EVENTS", 3000);
-    AppStage stage;
+    const long events = envNumber("SWEETFALL_RANDOM_EVENTS", defaultEvents);
+    AppStage seedStage(shippedGame());
+    if (topLevel > 1) GameData::getInstance()->setTopLevel(topLevel);
+    AppStageOptions options = shippedGame();
+    options.dataDir = seedStage.dataDir();
+    AppStage stage(options);
     AppDelegate app;
-    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    if (!app.applicationDidFinishLaunching()) {
+        ADD_FAILURE() << "the game did not start";
+        return {};
+    }
     RandomPlayer player(stage, app, seed);
     const std::string fault = player.play(events);
     EXPECT_EQ(fault, "") << "seed " << seed << ", " << fault;
     std::string reached;
     for (const std::string& name : player.seen()) reached += " " + name;
-    RecordProperty("reached", reached);
-    std::printf("seed %u, %ld events, reached:%s\n", seed, events, reached.c_str());
+    ::testing::Test::RecordProperty("reached", reached);
+    const RunCounts& counts = player.counts();
+    std::printf("seed %u, top level %d, %ld events, %d failures: %ld moves, %ld wins, "
+                "%ld losses, %ld continue offers, %ld result dialogs; reached:%s\n",
+                seed, topLevel, events, fault.empty() ? 0 : 1, counts.moves, counts.wins,
+                counts.losses, counts.continueOffers, counts.resultDialogs(), reached.c_str());
+    return counts;
+}
+
+// A few thousand events in ./test.sh over two runs; scripts/random-input.sh
+// raises the count of the first. A new player's first levels are won by
+// random moves, so the second run starts at a level where they fail too.
+constexpr long kShortRun = 1500;
+
+TEST(RandomInput, GameStaysSoundUnderRandomEvents) {
+    const RunCounts counts = runRandomPlayer(1, kShortRun);
+    // A run cut short (repeating a fault up to its event) need not win.
+    if (envNumber("SWEETFALL_RANDOM_EVENTS", kShortRun) >= kShortRun) EXPECT_GE(counts.wins, 1);
+}
+
+TEST(RandomInput, AReturningPlayerWinsAndLosesWithTheGameSound) {
+    const RunCounts counts = runRandomPlayer(22, kShortRun);
+    if (envNumber("SWEETFALL_RANDOM_EVENTS", kShortRun) >= kShortRun) {
+        EXPECT_GE(counts.wins, 1);
+        EXPECT_GE(counts.losses, 1);
+    }
 }
 
 // The checks see a fault when there is one: a board paused by hand, with

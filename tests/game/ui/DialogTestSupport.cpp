@@ -16,9 +16,7 @@
 namespace game_test {
 
 std::string authoredFilesFolder() {
-    // tests/game/ui/ → the source tree's root.
-    const std::filesystem::path root =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+    const std::filesystem::path root(SWEETFALL_SOURCE_DIR);
     return (root / "assets" / "files").string();
 }
 

@@ -79,6 +79,7 @@ target_include_directories(host_jvm_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(host_jvm_tests PRIVATE game_host_jni engine_testkit ${JAVA_JVM_LIBRARY}
                       GTest::gtest GTest::gtest_main)
 target_compile_definitions(host_jvm_tests PRIVATE
+  SWEETFALL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
   SWEETFALL_TEST_HOST_CLASSES="${_java_out}/classes/full"
   SWEETFALL_TEST_LACKING_HOST_CLASSES="${_java_out}/classes/lacking")
 # The JVM catches its own SIGSEGVs (null checks, safepoints) and keeps what
