@@ -494,7 +494,7 @@ std::vector<LegalSwap> botLegalSwaps(Board& board) {
 bool parseBotOptions(const std::vector<std::string>& args, BotOptions& o, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        auto number = [&](long lo, long hi, long& into, const char* what) {
+        auto number = [&](long long lo, long long hi, long long& into, const char* what) {
             if (i + 1 >= args.size()) {
                 error = arg + " needs a value";
                 return false;
@@ -506,7 +506,7 @@ bool parseBotOptions(const std::vector<std::string>& args, BotOptions& o, std::s
             }
             return true;
         };
-        long n = 0;
+        long long n = 0;
         if (arg == "--levels") {
             if (i + 1 >= args.size()) {
                 error = arg + " needs a value";
