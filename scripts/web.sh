@@ -22,7 +22,8 @@ sweetfall_web_install_deps
 
 out=build/web
 mkdir -p "$out"
-jobs=${SWEETFALL_WEB_JOBS:-3}
+# At most three compilers at once: the machine is shared.
+jobs=${SWEETFALL_WEB_JOBS:-$(($(nproc) < 3 ? $(nproc) : 3))}
 
 # 1. The baked asset tree, made natively (the baker draws with cairo).
 assets=${SWEETFALL_WEB_ASSETS:-}

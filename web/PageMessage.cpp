@@ -6,6 +6,7 @@ namespace web {
 namespace {
 
 // index.html defines Module.showMessage; a page without it still logs.
+// clang-format off
 EM_JS(void, jsShowMessage, (const char* kind, const char* text), {
     const k = UTF8ToString(kind);
     const t = UTF8ToString(text);
@@ -16,6 +17,7 @@ EM_JS(void, jsShowMessage, (const char* kind, const char* text), {
 EM_JS(void, jsClearMessage, (const char* kind), {
     if (Module.clearMessage) Module.clearMessage(UTF8ToString(kind));
 });
+// clang-format on
 
 }  // namespace
 

@@ -50,7 +50,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sweetfall_probe() {
     json += ",\"winDialog\":" + std::string(seen.winDialog ? "true" : "false");
     if (seen.bar) {
         json += ",\"score\":" + std::to_string(shownNumber(seen.bar->lblScore, seen.bar->score));
-        json += ",\"moves\":" + std::to_string(shownNumber(seen.bar->lblMoveCount, seen.bar->moves));
+        json +=
+            ",\"moves\":" + std::to_string(shownNumber(seen.bar->lblMoveCount, seen.bar->moves));
     }
     json += ",\"topLevel\":" + std::to_string(GameData::getInstance()->getTopLevel()) + "}";
     return json.c_str();

@@ -20,6 +20,7 @@ bool gLasting = false;
 // Mounts IDBFS and reads it; answers through mountDone with "" or the reason
 // it cannot be used. IndexedDB may be missing or may throw on open (private
 // windows, blocked site data): both end in the callback, never in a throw.
+// clang-format off
 EM_JS(void, jsMount, (const char* folder), {
     const path = UTF8ToString(folder);
     const done = (why) => {
@@ -68,6 +69,7 @@ EM_JS(void, jsPersist, (), {
     };
     run();
 });
+// clang-format on
 
 }  // namespace
 
@@ -91,9 +93,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sweetfall_storage_mounted(const char* failu
     web::gLasting = why.empty();
     if (!web::gLasting) {
         engine::Log::warning("web: saved data is off (" + why + ")");
-        web::showPageMessage("storage",
-                             "This browser blocks saved data (" + why +
-                                 "): the game runs, but progress will not be kept.");
+        web::showPageMessage("storage", "This browser blocks saved data (" + why +
+                                            "): the game runs, but progress will not be kept.");
     }
     auto ready = std::move(web::readyCallback());
     if (ready) ready(web::gLasting);

@@ -13,6 +13,7 @@ namespace {
 // The page side: one AudioContext, decoded buffers by path, and voices (the
 // music is voice 0, effects count up from 1). A voice keeps where it is in
 // its buffer so that a pause can be resumed from there.
+// clang-format off
 EM_JS(void, jsAudioInit, (), {
     const A = {ctx: null, buffers: new Map(), voices: new Map(), musicGain: 1, effectsGain: 1};
     Module.sweetfallAudio = A;
@@ -121,6 +122,7 @@ EM_JS(void, jsAudioGain, (bool music, float value), {
 EM_JS(void, jsAudioUnload, (const char* path), {
     Module.sweetfallAudio.buffers.delete(UTF8ToString(path));
 });
+// clang-format on
 
 constexpr int kMusicVoice = 0;
 enum EffectsStep { kStopEffects = 0, kPauseEffects = 1, kResumeEffects = 2 };

@@ -39,9 +39,11 @@ PageState& page() {
     return state;
 }
 
+// clang-format off
 EM_JS(void, jsFirstFrame, (), {
     if (Module.firstFrame) Module.firstFrame();
 });
+// clang-format on
 
 // The canvas's drawing buffer follows its CSS size and the screen's density.
 void fitCanvas() {

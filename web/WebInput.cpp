@@ -57,12 +57,14 @@ bool startsWith(const std::string& s, const char* prefix, size_t& rest) {
 WebInput* gInput = nullptr;
 
 // Where the canvas is on the page, for events that come to the window.
+// clang-format off
 EM_JS(void, jsCanvasOrigin, (const char* selector, float* left, float* top), {
     const c = document.querySelector(UTF8ToString(selector));
     const r = c ? c.getBoundingClientRect() : {left: 0, top: 0};
     HEAPF32[left >> 2] = r.left;
     HEAPF32[top >> 2] = r.top;
 });
+// clang-format on
 
 const char* gCanvas = "#canvas";
 

@@ -10,11 +10,13 @@
 namespace {
 
 // The level a shared link opens (index.html?level=12), 0 for the normal start.
+// clang-format off
 EM_JS(int, jsLinkedLevel, (), {
     const v = new URLSearchParams(location.search).get("level");
     const n = v === null ? 0 : parseInt(v, 10);
     return n > 0 && n < 100000 ? n : 0;
 });
+// clang-format on
 
 constexpr const char* kAssetRoot = "/assets";
 

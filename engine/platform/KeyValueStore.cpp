@@ -123,7 +123,8 @@ bool parseDouble(const std::string& text, double& out) {
     // A standard library without floating-point from_chars (the browser
     // build's): strtod in the "C" locale, without the hex and leading
     // whitespace that from_chars would refuse.
-    if (t.find_first_of("xX") != std::string::npos || std::isspace(static_cast<unsigned char>(t[0])))
+    if (t.find_first_of("xX") != std::string::npos ||
+        std::isspace(static_cast<unsigned char>(t[0])))
         return false;
     errno = 0;
     char* end = nullptr;

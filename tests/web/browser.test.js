@@ -1,7 +1,8 @@
 // The game in headless Chromium, served from a local server: the pre-level
 // dialog, Play, a move made by dragging pieces, a win through the debug
 // key, and after a reload level 2 open from the saved progress. Each step's
-// screenshot is checked for its main parts and kept in docs/images. Then
+// screenshot is checked for its main parts and kept in build/web/screenshots
+// (in SWEETFALL_SCREENSHOT_DIR when set: docs/images has a run's). Then
 // the bad cases: the asset pack missing or damaged, IndexedDB blocked, the
 // WebGL context lost.
 "use strict";
@@ -12,9 +13,9 @@ const path = require("node:path");
 const {PNG} = require("pngjs");
 const {startServer} = require("./server");
 const {launch} = require("./browser");
-const {root, webDir} = require("./web-paths");
+const {webDir} = require("./web-paths");
 
-const images = path.join(root, "docs", "images");
+const images = process.env.SWEETFALL_SCREENSHOT_DIR || path.join(webDir, "screenshots");
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // ---- looking at screenshots ----

@@ -129,8 +129,7 @@ SwapValue valueOf(const Board& board, const Level& level, std::vector<int>& colo
         v.special = std::max(v.special, made);
     }
     // A swap the game accepts without a run sets off a special piece.
-    if (testResult >= 2 || marked == 0)
-        v.special = std::max(v.special, 1);
+    if (testResult >= 2 || marked == 0) v.special = std::max(v.special, 1);
     // Blockers beside the matched cells take a neighbour hit: those a goal
     // still asks for count, each once.
     auto blockerGoal = [&level](int id) {
