@@ -1,6 +1,7 @@
 // The game in headless Chromium, served from a local server: the pre-level
-// dialog, Play, a move made by dragging pieces, a win through the debug
-// key, and after a reload level 2 open from the saved progress. Each step's
+// dialog, Play, a move made by dragging pieces (with the mouse, then with a
+// finger), the match's sounds decoded, a win through the debug key, and
+// after a reload level 2 open from the saved progress. Each step's
 // screenshot is checked for its main parts and kept in build/web/screenshots
 // (in SWEETFALL_SCREENSHOT_DIR when set: docs/images has a run's). Then
 // the bad cases: the asset pack missing or damaged, IndexedDB blocked, the
@@ -68,15 +69,20 @@ async function drag(page, x, y, dx, dy) {
   for (let i = 1; i <= 4; ++i) await page.mouse.move(x + (dx * i) / 4, y + (dy * i) / 4);
   await page.mouse.up();
 }
+async function fingerDrag(page, x, y, dx, dy) {
+  await page.touchscreen.touchStart(x, y);
+  for (let i = 1; i <= 4; ++i) await page.touchscreen.touchMove(x + (dx * i) / 4, y + (dy * i) / 4);
+  await page.touchscreen.touchEnd();
+}
 // Level 1's 7 x 7 board: cell centres 61.4 px apart from (55, 236).
 const cell = (row, col) => [55 + col * 61.4, 236 + row * 61.4];
 // Drags pieces one cell right, row by row, until a drag makes a move.
-async function makeAMove(page) {
+async function makeAMove(page, how = drag) {
   const before = await probe(page);
   for (const row of [4, 3, 5, 2, 6, 1, 0])
     for (let col = 0; col < 6; ++col) {
       const [x, y] = cell(row, col);
-      await drag(page, x, y, 45, 0);
+      await how(page, x, y, 45, 0);
       await sleep(300);
       const now = await probe(page);
       if (now.moves < before.moves) return until(page, "the board to settle", (p) => p.score > before.score);
@@ -123,6 +129,12 @@ test("the browser game: pre-level dialog, Play, a move, a win, and level 2 open 
 
   const moved = await makeAMove(page);
   assert.ok(moved.score > 0 && moved.moves < game.moves, JSON.stringify(moved));
+  // The sounds of the match were decoded by the browser (MP3 through decodeAudioData).
+  const decoded = await page.evaluate(async () => {
+    const buffers = await Promise.all(Array.from(Module.sweetfallAudio.buffers.values()));
+    return {asked: buffers.length, decoded: buffers.filter((b) => b && b.duration > 0).length};
+  });
+  assert.ok(decoded.asked > 0 && decoded.decoded === decoded.asked, JSON.stringify(decoded));
   await sleep(800);
   png = await shot(page, "web-3-move.png");
   assert.ok(colourCount(png, 30, 210, 420, 420) > 40, "the board is still drawn after the move");
@@ -149,6 +161,22 @@ test("the browser game: pre-level dialog, Play, a move, a win, and level 2 open 
   png = await shot(page, "web-5-reloaded-map.png");
   assert.ok(colourCount(png, 0, 100, 480, 600) > 30, "the map is drawn");
   assert.strictEqual(await messages(page), "", "no warning on the page");
+  assert.deepStrictEqual(errors, []);
+});
+
+test("a finger plays as the mouse does: Play tapped, pieces dragged until a move scores",
+     {timeout: 120000}, async (t) => {
+  const server = await startServer(webDir);
+  const chrome = await launch();
+  t.after(async () => { await chrome.close(); await server.close(); });
+  const {page, errors} = await openPage(chrome.browser, server.url + "index.html?level=1");
+  await until(page, "the pre-level dialog", (p) => p.levelDialog);
+  await sleep(1200);
+  await page.touchscreen.tap(240, 528);
+  const game = await until(page, "the game scene", (p) => p.scene === "game" && p.moves > 0);
+  await sleep(3500);
+  const moved = await makeAMove(page, fingerDrag);
+  assert.ok(moved.score > 0 && moved.moves < game.moves, JSON.stringify(moved));
   assert.deepStrictEqual(errors, []);
 });
 
