@@ -30,8 +30,8 @@ fi
 
 # The browser build (scripts/web.sh, from the asset tree baked above), the
 # wasm lab's plays against the native lab's, and the game in headless
-# chromium. About 6–7 minutes more on two cores of a busy machine: the
-# build ≈ 5.5 (≈ 320 s of CPU), the tests ≈ 1 (docs/web.md).
+# chromium. About 4 minutes more on two cores (≈ 330 s of CPU for the
+# build, a minute of tests; docs/web.md).
 web=${SWEETFALL_WEB:-auto}
 if [ "$web" = auto ]; then
   if [ -x /usr/bin/chromium ] && [ $# -eq 0 ]; then web=1; else web=0; fi
