@@ -34,7 +34,13 @@ fi
 # build, a minute of tests; docs/web.md).
 web=${SWEETFALL_WEB:-auto}
 if [ "$web" = auto ]; then
-  if [ -x /usr/bin/chromium ] && [ $# -eq 0 ]; then web=1; else web=0; fi
+  if [ -x /usr/bin/chromium ] && [ $# -eq 0 ]; then
+    web=1
+  else
+    web=0
+    [ $# -eq 0 ] && echo "test.sh: no chromium, so the browser build and its tests are left out" \
+      "(SWEETFALL_WEB=1 installs what they need)" >&2
+  fi
 fi
 if [ "$web" = 1 ]; then
   SWEETFALL_WEB_ASSETS="build/$preset/assets" scripts/web.sh
