@@ -38,8 +38,10 @@ if [ "$web" = auto ]; then
     web=1
   else
     web=0
-    [ $# -eq 0 ] && echo "test.sh: no chromium, so the browser build and its tests are left out" \
-      "(SWEETFALL_WEB=1 installs what they need)" >&2
+    if [ $# -eq 0 ]; then
+      echo "test.sh: no chromium, so the browser build and its tests are left out" \
+        "(SWEETFALL_WEB=1 installs what they need)" >&2
+    fi
   fi
 fi
 if [ "$web" = 1 ]; then
