@@ -6,10 +6,13 @@
 #include <sqlite3.h>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <filesystem>
@@ -113,8 +116,23 @@ bool parseInteger(const std::string& text, int64_t& out) {
 bool parseDouble(const std::string& text, double& out) {
     std::string t = trimmed(text);
     if (t.empty()) return false;
+#if defined(__cpp_lib_to_chars)
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
     return ec == std::errc() && end == t.data() + t.size();
+#else
+    // A standard library without floating-point from_chars (the browser
+    // build's): strtod in the "C" locale, without the hex and leading
+    // whitespace that from_chars would refuse.
+    if (t.find_first_of("xX") != std::string::npos ||
+        std::isspace(static_cast<unsigned char>(t[0])))
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(t.c_str(), &end);
+    if (end != t.c_str() + t.size() || errno == ERANGE) return false;
+    out = v;
+    return true;
+#endif
 }
 
 bool doubleToInt(double d, int& out) {
@@ -224,8 +242,18 @@ void removeCreatedCompanions(const std::string& path, const Companions& before) 
 template <typename T>
 std::string shortestText(T value) {
     char buffer[64];
+#if defined(__cpp_lib_to_chars)
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, end) : std::string();
+#else
+    // Without floating-point to_chars: the fewest digits that read back the same.
+    const int most = std::numeric_limits<T>::max_digits10;
+    for (int digits = 1; digits <= most; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+        if (static_cast<T>(std::strtod(buffer, nullptr)) == value || digits == most) break;
+    }
+    return buffer;
+#endif
 }
 
 template <typename T, typename F>
@@ -883,10 +911,20 @@ bool KeyValueStore::hasKey(const std::string& key) {
 }
 
 bool KeyValueStore::flush() {
-    return guarded("flush", false, [this] {
+    bool committed = false;
+    const bool ok = guarded("flush", false, [this, &committed] {
         std::lock_guard<std::mutex> lock(mutex_);
-        return flushLocked();
+        const bool pending = db_ && !sqlite3_get_autocommit(db_);
+        const bool done = flushLocked();
+        committed = pending && done;
+        return done;
     });
+    if (committed && flushListener_) flushListener_();
+    return ok;
+}
+
+void KeyValueStore::setFlushListener(std::function<void()> listener) {
+    flushListener_ = std::move(listener);
 }
 
 bool KeyValueStore::flushLocked() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -90,6 +91,9 @@ public:
     // a log line) when the commit failed; the changes then stay pending for the next try
     // when SQLite kept the transaction, and are gone when it rolled it back (also logged).
     bool flush();
+    // Called after each flush that committed something, outside the store's lock (the
+    // browser copies the file to lasting storage then). Set it before play starts.
+    void setFlushListener(std::function<void()> listener);
 
     // Runs PRAGMA integrity_check on the open store; true when it answers "ok".
     bool checkIntegrity();
@@ -116,6 +120,7 @@ private:
     std::string path_;
     bool persistent_ = false;
     bool autoOpen_ = false;
+    std::function<void()> flushListener_;
 };
 
 }  // namespace engine

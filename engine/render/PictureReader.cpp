@@ -2,16 +2,20 @@
 
 #include "engine/render/Texture2D.h"
 
-#include <png.h>
 #include <stb_image.h>
+#ifndef SWEETFALL_PICTURES_WHOLE
+#include <png.h>
+#endif
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 
+#ifndef SWEETFALL_PICTURES_WHOLE
 // After <cstdio>: jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
+#endif
 
 namespace engine {
 namespace {
@@ -86,6 +90,7 @@ struct PictureReader::Decoder {
 
 namespace {
 
+#ifndef SWEETFALL_PICTURES_WHOLE
 // ---- PNG, through libpng, one row at a time ----
 
 struct PngDecoder : PictureReader::Decoder {
@@ -237,6 +242,8 @@ struct JpegDecoder : PictureReader::Decoder {
     }
 };
 
+#endif  // SWEETFALL_PICTURES_WHOLE
+
 // ---- anything else (an interlaced PNG, a CMYK JPEG): stb_image, whole ----
 
 struct WholeDecoder : PictureReader::Decoder {
@@ -316,6 +323,19 @@ bool PictureReader::start(std::vector<uint8_t> bytes, std::FILE* file, std::stri
     // Whoever holds the source last closes the file.
     std::unique_ptr<Decoder> d;
     std::string why;
+#ifdef SWEETFALL_PICTURES_WHOLE
+    // A build without libpng and libjpeg (the browser's) decodes every
+    // picture whole.
+    (void)png;
+    auto whole = std::make_unique<WholeDecoder>();
+    whole->bytes = std::move(bytes);
+    whole->file = file;
+    if (!whole->start(why)) {
+        error = "cannot decode: " + why;
+        return false;
+    }
+    d = std::move(whole);
+#else
     if (png) {
         auto p = std::make_unique<PngDecoder>();
         p->bytes = std::move(bytes);
@@ -349,6 +369,7 @@ bool PictureReader::start(std::vector<uint8_t> bytes, std::FILE* file, std::stri
         }
         d = std::move(whole);
     }
+#endif
     if (d->width != w || d->height != h) {
         error = "its header and its data disagree on its size";
         return false;

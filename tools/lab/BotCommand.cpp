@@ -129,8 +129,7 @@ SwapValue valueOf(const Board& board, const Level& level, std::vector<int>& colo
         v.special = std::max(v.special, made);
     }
     // A swap the game accepts without a run sets off a special piece.
-    if (testResult >= 2 || marked == 0)
-        v.special = std::max(v.special, 1);
+    if (testResult >= 2 || marked == 0) v.special = std::max(v.special, 1);
     // Blockers beside the matched cells take a neighbour hit: those a goal
     // still asks for count, each once.
     auto blockerGoal = [&level](int id) {
@@ -543,7 +542,7 @@ std::vector<LegalSwap> botLegalSwaps(Board& board) {
 bool parseBotOptions(const std::vector<std::string>& args, BotOptions& o, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        auto number = [&](long lo, long hi, long& into, const char* what) {
+        auto number = [&](long long lo, long long hi, long long& into, const char* what) {
             if (i + 1 >= args.size()) {
                 error = arg + " needs a value";
                 return false;
@@ -555,7 +554,7 @@ bool parseBotOptions(const std::vector<std::string>& args, BotOptions& o, std::s
             }
             return true;
         };
-        long n = 0;
+        long long n = 0;
         if (arg == "--levels") {
             if (i + 1 >= args.size()) {
                 error = arg + " needs a value";

@@ -144,11 +144,11 @@ std::vector<LegalSwap> legalSwaps(Board& board) {
     return legal;
 }
 
-bool parseInt(const std::string& text, long lo, long hi, long& out) {
+bool parseInt(const std::string& text, long long lo, long long hi, long long& out) {
     if (text.empty()) return false;
     errno = 0;
     char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
+    const long long value = std::strtoll(text.c_str(), &end, 10);
     if (errno != 0 || *end != '\0' || value < lo || value > hi) return false;
     out = value;
     return true;

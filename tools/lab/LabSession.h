@@ -48,7 +48,7 @@ std::string hashText(uint64_t hash);
 
 // A whole decimal number within [lo, hi] from a command-line value; false for
 // anything else (empty, trailing text, out of range).
-bool parseInt(const std::string& text, long lo, long hi, long& out);
+bool parseInt(const std::string& text, long long lo, long long hi, long long& out);
 
 // A swap the game's own swap test allows on a waiting board, with its
 // answer (1 for a match or an activation, 2–17 for a pair of special pieces).

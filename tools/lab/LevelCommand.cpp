@@ -64,7 +64,7 @@ bool parseSource(const std::string& file, const std::string& text, std::vector<S
         }
         const std::vector<std::string> w = words(line);
         if (w.empty() || w[0][0] == '#') continue;
-        long value = 0;
+        long long value = 0;
         if (w[0] == "level") {
             if (w.size() != 2 || !parseInt(w[1], 1, 9999, value))
                 return fail("'level' wants one level number");
@@ -101,7 +101,7 @@ bool parseSource(const std::string& file, const std::string& text, std::vector<S
                 return fail("'goals' wants one to three goals, each IDENTIFIER:COUNT");
             for (size_t i = 1; i < w.size(); ++i) {
                 const size_t colon = w[i].find(':');
-                long id = 0, count = 0;
+                long long id = 0, count = 0;
                 if (colon == std::string::npos || !parseInt(w[i].substr(0, colon), 0, 999, id) ||
                     !parseInt(w[i].substr(colon + 1), 1, 9999, count))
                     return fail("a goal is IDENTIFIER:COUNT, not '" + w[i] + "'");

@@ -43,7 +43,7 @@ std::vector<std::string> splitCommas(const std::string& text) {
 }
 
 bool parseCell(const std::string& row, const std::string& col, PlayAction& action) {
-    long r = 0, c = 0;
+    long long r = 0, c = 0;
     if (!parseInt(row, INT_MIN, INT_MAX, r) || !parseInt(col, INT_MIN, INT_MAX, c)) return false;
     action.row = static_cast<int>(r);
     action.col = static_cast<int>(c);
@@ -141,7 +141,7 @@ bool parsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, st
         if (arg == "--levels") {
             if (!value(out.levelsFile)) return false;
         } else if (arg == "--level") {
-            long n = 0;
+            long long n = 0;
             if (!value(v)) return false;
             if (!parseInt(v, 1, INT_MAX, n)) {
                 error = "--level expects a level number from 1, not '" + v + "'";
@@ -150,7 +150,7 @@ bool parsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, st
             out.level = static_cast<int>(n);
             haveLevel = true;
         } else if (arg == "--seed") {
-            long n = 0;
+            long long n = 0;
             if (!value(v)) return false;
             if (!parseInt(v, 0, UINT_MAX, n)) {
                 error = "--seed expects a number from 0 to " + std::to_string(UINT_MAX) +

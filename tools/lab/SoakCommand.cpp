@@ -28,7 +28,7 @@ bool parseSoakOptions(const std::vector<std::string>& args, SoakOptions& o, std:
             return false;
         }
         const std::string& v = args[++i];
-        long n = 0;
+        long long n = 0;
         if (arg == "--levels") {
             o.levelsFile = v;
         } else if (arg == "--plays" && parseInt(v, 1, INT_MAX, n)) {

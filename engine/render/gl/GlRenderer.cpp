@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/PictureReader.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/gl/GlContext.h"
 #include "engine/scene/Director.h"
 #include "engine/sprites/Font.h"
 #include "engine/sprites/Label.h"
@@ -13,7 +14,6 @@
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
-#include <SDL_video.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -264,9 +264,9 @@ ProgramBinaryCalls programBinaryCalls() {
     glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS_OES, &formats);
     if (formats <= 0) return calls;
     calls.get = reinterpret_cast<PFNGLGETPROGRAMBINARYOESPROC>(
-        SDL_GL_GetProcAddress("glGetProgramBinaryOES"));
+        glProcAddress("glGetProgramBinaryOES"));
     calls.load =
-        reinterpret_cast<PFNGLPROGRAMBINARYOESPROC>(SDL_GL_GetProcAddress("glProgramBinaryOES"));
+        reinterpret_cast<PFNGLPROGRAMBINARYOESPROC>(glProcAddress("glProgramBinaryOES"));
     return calls;
 }
 
@@ -372,7 +372,7 @@ void applyBlend(BlendMode mode) {
 }  // namespace
 
 GlRenderer::GlRenderer(const GlRendererOptions& options) : options_(options) {
-    context_ = SDL_GL_GetCurrentContext();
+    context_ = currentGlContext();
     ready_ = buildPrograms();
     if (!ready_) {
         Log::error("GlRenderer: " + error_);
@@ -402,7 +402,7 @@ GlRenderer::~GlRenderer() {
     if (!ready_) return;
     // Names belong to our context: with another one current they would
     // delete someone else's objects, so then they are left to go with ours.
-    const bool ours = SDL_GL_GetCurrentContext() == context_;
+    const bool ours = currentGlContext() == context_;
     if (!ours) Texture2D::setBackendReleaser(nullptr);
     white_.reset();
     Texture2D::setBackendReleaser(nullptr);

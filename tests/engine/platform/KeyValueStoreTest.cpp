@@ -416,6 +416,33 @@ TEST_F(KeyValueStoreTest, CloseFlushesAndReopenFindsEverything) {
     EXPECT_TRUE(store.checkIntegrity());
 }
 
+// The browser copies the file to lasting storage after each commit: the listener must
+// hear every flush that wrote something, and only those, with the values already on disk.
+TEST_F(KeyValueStoreTest, FlushListenerHearsEachCommitOnly) {
+    KeyValueStore store;
+    ASSERT_TRUE(store.open({path_}));
+    int heard = 0;
+    int onDisk = -1;
+    store.setFlushListener([&] {
+        ++heard;
+        KeyValueStore reader;
+        ASSERT_TRUE(reader.open({path_}));
+        onDisk = reader.getIntegerForKey("level", -1);
+    });
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(heard, 0) << "nothing was pending";
+    store.setIntegerForKey("level", 3);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(onDisk, 3);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(heard, 1) << "a second flush had nothing to write";
+    store.setIntegerForKey("level", 4);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(onDisk, 4);
+}
+
 TEST_F(KeyValueStoreTest, OtherReadersSeeOnlyFlushedValues) {
     KeyValueStore writer;
     ASSERT_TRUE(writer.open({path_}));
