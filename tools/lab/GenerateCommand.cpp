@@ -446,7 +446,7 @@ bool parseGenerateOptions(const std::vector<std::string>& args, GenerateOptions&
             into = args[++i];
             return true;
         };
-        auto number = [&](long lo, long hi, long& into, const char* what) {
+        auto number = [&](long long lo, long long hi, long long& into, const char* what) {
             std::string v;
             if (!value(v)) return false;
             if (!parseInt(v, lo, hi, into)) {
@@ -455,7 +455,7 @@ bool parseGenerateOptions(const std::vector<std::string>& args, GenerateOptions&
             }
             return true;
         };
-        long n = 0;
+        long long n = 0;
         std::string text;
         if (arg == "--levels") {
             if (!value(o.levelsFile)) return false;
