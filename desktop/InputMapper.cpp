@@ -1,6 +1,7 @@
 #include "desktop/InputMapper.h"
 
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/TouchIds.h"
 #include "engine/scene/Director.h"
 
 #include <iterator>
@@ -86,13 +87,7 @@ KeyCode keyCodeForSdlKey(SDL_Keycode key) {
 int InputMapper::touchIdFor(SDL_FingerID finger) {
     auto it = fingers_.find(finger);
     if (it != fingers_.end()) return it->second;
-    // The lowest number no finger holds, so ids stay small.
-    int id = 1;
-    for (bool taken = true; taken;) {
-        taken = false;
-        for (const auto& [f, used] : fingers_) taken = taken || used == id;
-        if (taken) ++id;
-    }
+    const int id = engine::lowestFreeTouchId(fingers_);
     fingers_[finger] = id;
     return id;
 }

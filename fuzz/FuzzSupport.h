@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -24,6 +26,22 @@ constexpr size_t kMaxInput = 64 * 1024;
 
 inline std::string text(const uint8_t* data, size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size < kMaxInput ? size : kMaxInput);
+}
+
+// A command line as the lab's harnesses take it: the command on the first
+// line, one argument on each line after it.
+struct CommandLine {
+    std::string command;
+    std::vector<std::string> args;
+};
+
+inline CommandLine commandLine(const uint8_t* data, size_t size) {
+    CommandLine out;
+    std::istringstream lines(text(data, size));
+    std::string line;
+    std::getline(lines, out.command);
+    while (std::getline(lines, line)) out.args.push_back(line);
+    return out;
 }
 
 // Above every level: the log still reaches the sinks, but prints nothing

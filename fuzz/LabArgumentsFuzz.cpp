@@ -9,18 +9,15 @@
 #include "tools/lab/PlayCommand.h"
 #include "tools/lab/SoakCommand.h"
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = (fuzz::quietLog(), true);
     (void)quiet;
-    std::istringstream lines(fuzz::text(data, size));
-    std::string command, line;
-    std::getline(lines, command);
-    std::vector<std::string> args;
-    while (std::getline(lines, line)) args.push_back(line);
+    const fuzz::CommandLine line = fuzz::commandLine(data, size);
+    const std::string& command = line.command;
+    const std::vector<std::string>& args = line.args;
     std::string error;
     bool parsed = false;
     if (command == "bot") {

@@ -1,6 +1,7 @@
 #include "web/WebInput.h"
 
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/TouchIds.h"
 #include "engine/scene/Director.h"
 
 #include <emscripten/emscripten.h>
@@ -137,13 +138,7 @@ void WebInput::install(const char* canvasSelector) {
 int WebInput::touchIdFor(long identifier) {
     auto it = fingers_.find(identifier);
     if (it != fingers_.end()) return it->second;
-    // The lowest number no finger holds, so ids stay small.
-    int id = 1;
-    for (bool taken = true; taken;) {
-        taken = false;
-        for (const auto& [f, used] : fingers_) taken = taken || used == id;
-        if (taken) ++id;
-    }
+    const int id = engine::lowestFreeTouchId(fingers_);
     fingers_[identifier] = id;
     return id;
 }
