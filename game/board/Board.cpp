@@ -573,7 +573,7 @@ int Board::getWholeCandyState() const {
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
             if (const CandySprite* piece = pieceGrid[gridIndex(r, c)])
-                highest = std::max(highest, piece->state);
+                highest = std::max(highest, piece->state.get());
     return highest;
 }
 

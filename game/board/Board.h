@@ -7,6 +7,7 @@
 #include "game/board/CandyPath.h"
 #include "game/board/Grid.h"
 #include "game/board/List.h"
+#include "game/board/Tracked.h"
 #include "game/pieces/CandyAndTargetID.h"
 #include "game/pieces/ExplosionTypes.h"
 #include "game/progress/BoosterType.h"
@@ -97,8 +98,8 @@ public:
     Level* level = nullptr;
     int rows = 0, cols = 0;
     Cell* cellGrid[kGridCells] = {};
-    CandySprite* pieceGrid[kGridCells] = {};
-    Cell* columnCells[kMaxRows][kMaxCols] = {};  // [rank from the bottom][column]
+    Tracked<CandySprite*> pieceGrid[kGridCells];  // counted: the frame step reads it
+    Cell* columnCells[kMaxRows][kMaxCols] = {};   // [rank from the bottom][column]
     int columnCellCount[kMaxCols] = {};
     List<CandySource*> sources{8};
     List<BearCandySprite*> bears{8};

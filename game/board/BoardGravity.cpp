@@ -155,7 +155,7 @@ bool Board::applyDropPlan() {
                 CandySprite* piece = cell->candyBeforeMove;
                 if (cell->isHole || pieceGrid[i] || !piece) continue;
                 if (Cell* old = piece->cell) {
-                    CandySprite*& entry = pieceGrid[gridIndex(old->row, old->col)];
+                    Tracked<CandySprite*>& entry = pieceGrid[gridIndex(old->row, old->col)];
                     if (entry == piece) entry = nullptr;
                     if (old->candy == piece) old->candy = nullptr;
                 }
@@ -301,7 +301,7 @@ CandySprite* Board::queryDiagonalDrop(int row, int col, CandyPath& path) {
 
 void Board::notifyCandyMoveStart(CandySprite* piece, Cell* cell) {
     if (!cell) return;
-    CandySprite*& entry = pieceGrid[gridIndex(cell->row, cell->col)];
+    Tracked<CandySprite*>& entry = pieceGrid[gridIndex(cell->row, cell->col)];
     if (entry == piece) entry = nullptr;
 }
 

@@ -98,8 +98,7 @@ std::string blockerCodeProblem(int code) {
         return "identifier " + std::to_string(id) +
                " is an overlay, given by the layer digits of the code, not a piece";
     const int lockLayers = (code / 1000) % 100 / 27;
-    if (lockLayers > 2)
-        return std::to_string(lockLayers) + " lock layers is outside 0-2";
+    if (lockLayers > 2) return std::to_string(lockLayers) + " lock layers is outside 0-2";
     return "";
 }
 
