@@ -34,7 +34,7 @@ class SpawnManager;
 
 // The drop map of the refill being planned (index row × 9 + column): 1 a piece
 // that may fall, 0 a cell that needs one, −1 a hole pieces fall through, −2
-// blocked. Rebuilt by every Board::dropCandies.
+// blocked. Rebuilt by every Board::dropCandies that finds a cell to fill.
 enum DropMapValue : int {
     kMapBlocked = -2,
     kMapFallThrough = -1,
