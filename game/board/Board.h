@@ -493,7 +493,9 @@ private:
     void noteInputsRead();
     // Everything the frame step reads but its clocks, as words: the grid,
     // the pieces' states, places and scales, the queued lists, the flags of
-    // the turn, the goals. Equal inputs, equal frame steps.
+    // the turn, the goals. Equal inputs, equal frame steps. Drawing nothing,
+    // the grid is the count of its changes (Tracked.h): a field of a cell or
+    // a piece that the step reads is a Tracked one.
     struct StepInputs {
         std::vector<uint64_t> words;  // grown, never shrunk: `size` of them count
         size_t size = 0;
