@@ -574,12 +574,19 @@ int Board::getWholeCandyState() const {
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
             if (const CandySprite* piece = pieceGrid[gridIndex(r, c)])
-                highest = std::max(highest, piece->state);
+                highest = std::max(highest, piece->state.get());
     return highest;
 }
 
 bool Board::isSettled() const {
-    return getWholeCandyState() == 0 && pendingLists.empty();
+    if (!pendingLists.empty()) return false;
+    // No piece in a state above idle: getWholeCandyState() == 0, without
+    // walking on past the first.
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            if (const CandySprite* piece = pieceGrid[gridIndex(r, c)])
+                if (piece->state > 0) return false;
+    return true;
 }
 
 bool Board::bExistDropItem() const {

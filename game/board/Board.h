@@ -7,6 +7,7 @@
 #include "game/board/CandyPath.h"
 #include "game/board/Grid.h"
 #include "game/board/List.h"
+#include "game/board/Tracked.h"
 #include "game/pieces/CandyAndTargetID.h"
 #include "game/pieces/ExplosionTypes.h"
 #include "game/progress/BoosterType.h"
@@ -33,7 +34,7 @@ class SpawnManager;
 
 // The drop map of the refill being planned (index row × 9 + column): 1 a piece
 // that may fall, 0 a cell that needs one, −1 a hole pieces fall through, −2
-// blocked. Rebuilt by every Board::dropCandies.
+// blocked. Rebuilt by every Board::dropCandies that finds a cell to fill.
 enum DropMapValue : int {
     kMapBlocked = -2,
     kMapFallThrough = -1,
@@ -97,8 +98,8 @@ public:
     Level* level = nullptr;
     int rows = 0, cols = 0;
     Cell* cellGrid[kGridCells] = {};
-    CandySprite* pieceGrid[kGridCells] = {};
-    Cell* columnCells[kMaxRows][kMaxCols] = {};  // [rank from the bottom][column]
+    Tracked<CandySprite*> pieceGrid[kGridCells];  // counted: the frame step reads it
+    Cell* columnCells[kMaxRows][kMaxCols] = {};   // [rank from the bottom][column]
     int columnCellCount[kMaxCols] = {};
     List<CandySource*> sources{8};
     List<BearCandySprite*> bears{8};
@@ -498,7 +499,9 @@ private:
     void noteInputsRead();
     // Everything the frame step reads but its clocks, as words: the grid,
     // the pieces' states, places and scales, the queued lists, the flags of
-    // the turn, the goals. Equal inputs, equal frame steps.
+    // the turn, the goals. Equal inputs, equal frame steps. Drawing nothing,
+    // the grid is the count of its changes (Tracked.h): a field of a cell or
+    // a piece that the step reads is a Tracked one.
     struct StepInputs {
         std::vector<uint64_t> words;  // grown, never shrunk: `size` of them count
         size_t size = 0;

@@ -362,13 +362,13 @@ void Board::addScore(int points) {
 }
 
 void Board::leaveCell(CandySprite* piece) {
-    Cell* cell = piece ? piece->cell : nullptr;
+    Cell* cell = piece ? piece->cell.get() : nullptr;
     if (!cell) return;
     if (cell->candy == piece) {
         cell->candy = nullptr;
         cell->initialId = 0;
     }
-    CandySprite*& entry = pieceGrid[gridIndex(cell->row, cell->col)];
+    Tracked<CandySprite*>& entry = pieceGrid[gridIndex(cell->row, cell->col)];
     if (entry == piece) entry = nullptr;
     piece->cell = nullptr;
 }

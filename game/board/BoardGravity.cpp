@@ -85,27 +85,37 @@ void Board::planDrop() {
                     piece->state = CandySprite::Idle;
                     quiet_.untouched = false;
                 }
+            } else if (!cell->isHole && !cell->isPieceHeld()) {
+                ++empties;
             }
+        }
+    }
+    ++mapEpoch_;
+    dropApplyDue_ = applyDue;
+    // Only the sweeps read the map, and only for a cell to fill: most
+    // frames of a cascade have none, and need no map.
+    if (empties == 0) return;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const int i = gridIndex(r, c);
+            const Cell* cell = cellGrid[i];
+            CandySprite* piece = cell->candy;
             int value;
             if (cell->isHole)
                 value = cell->holeFallsThrough ? kMapFallThrough : kMapBlocked;
             else if (cell->isPieceHeld())
                 value = kMapBlocked;
             else if (!piece)
-                value = kMapEmpty, ++empties;
+                value = kMapEmpty;
             else
                 value = piece->isMovable() && piece->coverCount <= 0 ? kMapPiece : kMapBlocked;
             g_boardMap[i] = value;
         }
     }
-    ++mapEpoch_;
-    dropApplyDue_ = applyDue;
 
     // The sweeps only fill empty cells, and the cells' walls, holes, portals
-    // and sources never change in play: a map with no empty cell, or one
-    // equal to the last map that filled nothing, fills nothing again. Most
-    // frames of a cascade plan on such a map.
-    if (empties == 0) return;
+    // and sources never change in play: a map equal to the last map that
+    // filled nothing fills nothing again.
     const size_t mapBytes = sizeof(int) * static_cast<size_t>(kGridCells);
     if (emptyPlanKnown_ && std::memcmp(emptyPlanMap_, g_boardMap, mapBytes) == 0) return;
     std::memcpy(emptyPlanMap_, g_boardMap, mapBytes);
@@ -155,7 +165,7 @@ bool Board::applyDropPlan() {
                 CandySprite* piece = cell->candyBeforeMove;
                 if (cell->isHole || pieceGrid[i] || !piece) continue;
                 if (Cell* old = piece->cell) {
-                    CandySprite*& entry = pieceGrid[gridIndex(old->row, old->col)];
+                    Tracked<CandySprite*>& entry = pieceGrid[gridIndex(old->row, old->col)];
                     if (entry == piece) entry = nullptr;
                     if (old->candy == piece) old->candy = nullptr;
                 }
@@ -301,7 +311,7 @@ CandySprite* Board::queryDiagonalDrop(int row, int col, CandyPath& path) {
 
 void Board::notifyCandyMoveStart(CandySprite* piece, Cell* cell) {
     if (!cell) return;
-    CandySprite*& entry = pieceGrid[gridIndex(cell->row, cell->col)];
+    Tracked<CandySprite*>& entry = pieceGrid[gridIndex(cell->row, cell->col)];
     if (entry == piece) entry = nullptr;
 }
 

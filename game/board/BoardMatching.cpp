@@ -186,7 +186,7 @@ void Board::removeUnnessaryItems(CandyList* group) {
     int kept = members.empty() ? 0 : 1;
     for (int i = 1; i < members.count(); ++i) {
         CandySprite* piece = members[i];
-        const Cell* cell = piece ? piece->cell : nullptr;
+        const Cell* cell = piece ? piece->cell.get() : nullptr;
         if (!cell || hasMatchFlag(cell->row, cell->col)) members[kept++] = piece;
     }
     while (members.count() > kept) members.removeLast();

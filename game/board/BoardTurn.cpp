@@ -220,6 +220,13 @@ void Board::readFrameStepInputs(StepInputs& inputs) const {
         for (const CandySprite* piece : list->pieces) *w++ = ptr(piece);
     }
     for (const CandySource* source : sources) *w++ = static_cast<uint64_t>(source->reserve.count());
+    // Every field of the grid read below is counted as it changes: drawing
+    // nothing, the count alone tells an unchanged grid, without the walk.
+    if (!withLooks) {
+        *w++ = g_gridChanges;
+        inputs.size = static_cast<size_t>(w - out.data());
+        return;
+    }
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             const int i = gridIndex(r, c);

@@ -91,7 +91,7 @@ bool Cell::onCandyExplosion(ExplosionReason reason) {
     CandySprite* top = overlays[overlays.count() - 1];
     // Read before the hit: a two-layer overlay turns into one layer as it is hit.
     const int id = top->type;
-    auto lose = [](int& layers) { layers = std::max(0, layers - 1); };
+    auto lose = [](Tracked<int>& layers) { layers = std::max(0, layers - 1); };
     if (id == Lock1 || id == Lock2)
         lose(lockLayers);
     else if (id == Oil1 || id == Oil2)

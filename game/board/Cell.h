@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/board/List.h"
+#include "game/board/Tracked.h"
 #include "game/pieces/ExplosionTypes.h"
 
 class CandySource;
@@ -25,8 +26,9 @@ public:
     bool isHole = false;
     bool holeFallsThrough = true;
     bool isDropExit = false;
-    int jellyLayers = 0, oilLayers = 0, coverLayers = 0, lockLayers = 0;
-    bool hasFootCloth = false;
+    // Counted (Tracked.h): the frame step reads them.
+    Tracked<int> jellyLayers, oilLayers, coverLayers, lockLayers;
+    Tracked<bool> hasFootCloth;
     int portalBelow = 0;
     int portalAbove = 0;
     int initialId = 0;
@@ -41,11 +43,11 @@ public:
     Cell* down = nullptr;
     Cell* upLeft = nullptr;
     Cell* upRight = nullptr;
-    CandySprite* candy = nullptr;
+    Tracked<CandySprite*> candy;
     Cell* portalPartner = nullptr;
     bool wallRight = false, wallLeft = false, wallTop = false, wallBottom = false;
     float x = 0, y = 0;
-    bool propagating = false;
+    Tracked<bool> propagating;
     List<CandySprite*> overlays{kOverlayRoom};
     CandySprite* candyBeforeMove = nullptr;
     bool isSource = false;

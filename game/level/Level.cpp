@@ -98,8 +98,7 @@ std::string blockerCodeProblem(int code) {
         return "identifier " + std::to_string(id) +
                " is an overlay, given by the layer digits of the code, not a piece";
     const int lockLayers = (code / 1000) % 100 / 27;
-    if (lockLayers > 2)
-        return std::to_string(lockLayers) + " lock layers is outside 0-2";
+    if (lockLayers > 2) return std::to_string(lockLayers) + " lock layers is outside 0-2";
     return "";
 }
 
@@ -159,44 +158,73 @@ bool Level::checkEntry(const rapidjson::Value& entry, std::string* problem) {
     return true;
 }
 
-bool Level::init(int levelNumber, const rapidjson::Value& entry, std::string* problem) {
+bool Level::readEntry(int levelNumber, const rapidjson::Value& entry, LevelEntry& out,
+                      std::string* problem) {
     if (!checkEntry(entry, problem)) return false;
-    number = levelNumber;
-    height = intMember(entry, "Height");
-    width = intMember(entry, "Width");
-    moveCount = intMember(entry, "movecount");
-    colorMask = intMember(entry, "color");
-    targetCount = 0;
-    stars = 0;
-
+    out.number = levelNumber;
+    out.height = intMember(entry, "Height");
+    out.width = intMember(entry, "Width");
+    out.moveCount = intMember(entry, "movecount");
+    out.colorMask = intMember(entry, "color");
+    out.candySource = intMember(entry, "mLevelCandySource");
     const rapidjson::Value& cellCodes = entry["cells"];
     const rapidjson::Value& pieceCodes = entry["candies"];
     const rapidjson::Value& tutorialCodes = entry["tutorials"];
     for (int r = 0; r < kMaxRows; ++r) {
         for (int c = 0; c < kMaxCols; ++c) {
+            out.cellCodes[r][c] = cellCodes[r][c].GetInt();
+            out.pieceCodes[r][c] = pieceCodes[r][c].GetInt();
+            out.tutorialCodes[r][c] = tutorialCodes[r][c].GetInt();
+        }
+    }
+    const rapidjson::Value& scores = entry["scores"];
+    for (int s = 0; s < kStarCount; ++s) out.scores[s] = scores[s].GetInt();
+    const rapidjson::Value& goals = entry["targets"];
+    for (int k = 0; k < kMaxTargets; ++k)
+        out.goals[k] = {intMember(goals[k], "target"), intMember(goals[k], "count")};
+    return true;
+}
+
+bool Level::init(int levelNumber, const rapidjson::Value& entry, std::string* problem) {
+    LevelEntry read;
+    if (!readEntry(levelNumber, entry, read, problem)) return false;
+    init(read);
+    return true;
+}
+
+void Level::init(const LevelEntry& entry) {
+    static_assert(sizeof entry.scores / sizeof entry.scores[0] == kStarCount, "one per star");
+    static_assert(sizeof entry.goals / sizeof entry.goals[0] == kMaxTargets, "one per goal");
+    number = entry.number;
+    height = entry.height;
+    width = entry.width;
+    moveCount = entry.moveCount;
+    colorMask = entry.colorMask;
+    targetCount = 0;
+    stars = 0;
+
+    for (int r = 0; r < kMaxRows; ++r) {
+        for (int c = 0; c < kMaxCols; ++c) {
             Cell& cell = cells[r][c];
-            cell.initWithValue(r, c, cellCodes[r][c].GetInt(), pieceCodes[r][c].GetInt());
-            const int t = tutorialCodes[r][c].GetInt();
+            cell.initWithValue(r, c, entry.cellCodes[r][c], entry.pieceCodes[r][c]);
+            const int t = entry.tutorialCodes[r][c];
             if (t % 10 > 0) cell.tutorialShown = true;
             if (t > 9) cell.tutorialPointer = true;
         }
     }
 
-    const rapidjson::Value& scores = entry["scores"];
-    for (int s = 0; s < kStarCount; ++s) scoreThresholds[s] = scores[s].GetInt();
+    for (int s = 0; s < kStarCount; ++s) scoreThresholds[s] = entry.scores[s];
 
-    const rapidjson::Value& goals = entry["targets"];
     for (int k = 0; k < kMaxTargets; ++k) {
-        const int id = intMember(goals[k], "target"), count = intMember(goals[k], "count");
-        if (count <= 0) continue;
-        targets[targetCount] = {id, count};
-        remainingTargets[targetCount] = {id, count};
+        const LevelTarget& goal = entry.goals[k];
+        if (goal.count <= 0) continue;
+        targets[targetCount] = goal;
+        remainingTargets[targetCount] = goal;
         ++targetCount;
     }
 
-    candySource = intMember(entry, "mLevelCandySource");
+    candySource = entry.candySource;
     reset();
-    return true;
 }
 
 void Level::reset() {

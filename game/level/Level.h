@@ -15,6 +15,19 @@ struct LevelTarget {
     int count = 0;
 };
 
+// A catalogue entry read and checked, as plain numbers: the level file's
+// codes before they are decoded into cells. Copied freely; a Level is made
+// from it without the JSON.
+struct LevelEntry {
+    int number = 0;
+    int height = 0, width = 0, moveCount = 0, colorMask = 0, candySource = 0;
+    int cellCodes[kMaxRows][kMaxCols] = {};
+    int pieceCodes[kMaxRows][kMaxCols] = {};
+    int tutorialCodes[kMaxRows][kMaxCols] = {};
+    int scores[3] = {};
+    LevelTarget goals[3];  // as the file has them, counts of 0 and below included
+};
+
 // One level: its definition from the catalogue (size, cells, moves, colours,
 // goals, star scores) and the counters that change while it is played (moves
 // and goals left, stars, drop items still to come). Owns its 90 cells; the
@@ -55,6 +68,12 @@ public:
     // Fills the definition from a catalogue entry, then reset(). Refuses (false,
     // nothing changed) an entry that checkEntry refuses.
     bool init(int levelNumber, const rapidjson::Value& entry, std::string* problem = nullptr);
+    // The entry read, without decoding it: false (with the problem) as init
+    // would be.
+    static bool readEntry(int levelNumber, const rapidjson::Value& entry, LevelEntry& out,
+                          std::string* problem = nullptr);
+    // Fills the definition from an entry readEntry gave, then reset().
+    void init(const LevelEntry& entry);
     // Restores the play counters from the definition.
     void reset();
 

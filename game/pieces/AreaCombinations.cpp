@@ -78,7 +78,7 @@ void forOtherCells(Board& board, const Cell* a, const Cell* b, Visit visit) {
 template <typename InArea>
 void strikeAreaAndLeave(Board& board, CandySprite& a, CandySprite* b, InArea inArea, bool cloth,
                         bool spareReserved) {
-    Cell* cellB = b ? b->cell : nullptr;
+    Cell* cellB = b ? b->cell.get() : nullptr;
     holdMembers(a, b);
     forOtherCells(board, a.cell, cellB, [&](Cell* cell, int r, int c) {
         CandySprite* piece = cell->candy;
@@ -169,7 +169,7 @@ void bombAndBomb(BombCandySprite& a, CandySprite* b) {
         }
 
     // The partner bomb is no target: it goes off with A, not by A's hand.
-    Cell* cellB = b ? b->cell : nullptr;
+    Cell* cellB = b ? b->cell.get() : nullptr;
     holdMembers(a, b);
     for (int dr = -kDiamondReach; dr <= kDiamondReach; ++dr)
         for (int dc = -kDiamondReach; dc <= kDiamondReach; ++dc) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/sprites/Sprite.h"
+#include "game/board/Tracked.h"
 #include "game/pieces/CandyAndTargetID.h"
 #include "game/pieces/ExplosionTypes.h"
 #include "game/pieces/PieceClass.h"
@@ -33,19 +34,20 @@ public:
         ShownAgain = 6,
     };
 
-    CandyAndTargetID type = Empty;
+    // The fields the board's frame step reads are counted (Tracked.h).
+    Tracked<CandyAndTargetID> type{Empty};
     Board* board = nullptr;
     ExplosionAnimType explosionAnimType = NormalExplosion;
-    CandyPath* movePath = nullptr;
-    bool moving = false;
-    Cell* cell = nullptr;
+    Tracked<CandyPath*> movePath;
+    Tracked<bool> moving;
+    Tracked<Cell*> cell;
     int goalSlot = 0;
-    bool leaving = false;
-    bool reserved = false;
-    bool propagating = false;
-    int state = Idle;
+    Tracked<bool> leaving;
+    Tracked<bool> reserved;
+    Tracked<bool> propagating;
+    Tracked<int> state{Idle};
     bool sourceReserved = false;
-    int coverCount = 0;
+    Tracked<int> coverCount;
     CandySprite* cover = nullptr;
     CandySprite* host = nullptr;
     // The identifier the piece was built with: a blocker of several layers

@@ -41,7 +41,7 @@ void takeOthers(const Board& board, int row, int col, List<CandySprite*>& taken,
         for (int c = 0; c < board.cols; ++c) {
             if (r == row && c == col) continue;
             const Cell* cell = line_strikes::sweepableCell(board, r, c);
-            CandySprite* piece = cell ? cell->candy : nullptr;
+            CandySprite* piece = cell ? cell->candy.get() : nullptr;
             if (piece && takes(piece)) taken.add(piece);
         }
 }

@@ -143,7 +143,7 @@ static void strikeLine(CandySprite& target, bool horizontal) {
     for (int i = 0; i < count; ++i) {
         const int r = horizontal ? row : i, c = horizontal ? i : col;
         Cell* cell = line_strikes::sweepableCell(*board, r, c);
-        CandySprite* piece = cell ? cell->candy : nullptr;
+        CandySprite* piece = cell ? cell->candy.get() : nullptr;
         if (!cell || !standsOn(*board, piece, horizontal ? row : -1, horizontal ? -1 : col))
             continue;
         const int distance = std::abs(i - self);
@@ -176,7 +176,7 @@ void CandySprite::explodeByBoosterHV() {
     for (int r = 0; r < b.rows; ++r)
         for (int c = 0; c < b.cols; ++c) {
             Cell* target = line_strikes::sweepableCell(b, r, c);
-            CandySprite* piece = target ? target->candy : nullptr;
+            CandySprite* piece = target ? target->candy.get() : nullptr;
             if (!target || !standsOn(b, piece, row, col)) continue;
             int distance = 0, nearest = 0;
             if (!clothHere && r == row) {
@@ -214,7 +214,7 @@ void CandySprite::explodeByBoosterBomb() {
         for (int dc = -kBlastReach; dc <= kBlastReach; ++dc) {
             if (std::abs(dr) + std::abs(dc) > kBlastReach) continue;
             Cell* target = line_strikes::sweepableCell(b, row + dr, col + dc);
-            CandySprite* piece = target ? target->candy : nullptr;
+            CandySprite* piece = target ? target->candy.get() : nullptr;
             if (!piece || !piece->isExplodableBySpecialItem()) continue;
             if (piece->state != Idle && piece->state != Shaking) continue;
             line_strikes::spreadCloth(b, target, piece, found);

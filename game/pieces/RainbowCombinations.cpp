@@ -115,11 +115,11 @@ void rainbowWith(CandySprite& a, CandySprite* b, bool rainbowIsA, CandyAndTarget
     if (rainbow) entries.add(rainbow);
     if (other) entries.add(other);
     const Cell* cellA = a.cell;
-    const Cell* cellB = b ? b->cell : nullptr;
+    const Cell* cellB = b ? b->cell.get() : nullptr;
     for (int r = 0; r < board.rows; ++r)
         for (int c = 0; c < board.cols; ++c) {
             Cell* cell = line_strikes::sweepableCell(board, r, c);
-            CandySprite* piece = cell ? cell->candy : nullptr;
+            CandySprite* piece = cell ? cell->candy.get() : nullptr;
             if (!piece || cell == cellA || cell == cellB) continue;
             if (piece->state != CandySprite::Idle && piece->state != CandySprite::Shaking) continue;
             if (rainbow_strike::colourOf(piece->type) == colour) entries.add(piece);

@@ -135,7 +135,7 @@ void CandySprite::explodeByBoosterRubic() {
     for (int r = 0; r < b.rows; ++r)
         for (int c = 0; c < b.cols; ++c) {
             Cell* target = line_strikes::sweepableCell(b, r, c);
-            CandySprite* piece = target ? target->candy : nullptr;
+            CandySprite* piece = target ? target->candy.get() : nullptr;
             if (!piece || (piece->state != Idle && piece->state != Shaking)) continue;
             if (rainbow_strike::colourOf(piece->type) == colour) struck.add(piece);
         }

@@ -115,6 +115,51 @@ TEST(LabLevelTest, WritesACatalogueTheGameReadsAsWritten) {
     EXPECT_EQ(second->moveCount, 7);
 }
 
+// A play changes its level's cells and counters; the next level made from the
+// same entry starts as the file says, and a malformed entry is refused every
+// time it is asked for.
+TEST(LabLevelTest, EachLevelOfAnEntryStartsAsTheFileSays) {
+    Folder folder;
+    const LevelRun run = level({"--source", folder.write("levels.txt", kTwoLevels)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string json = run.out;
+    LabCatalogue catalogue;
+    std::string error;
+    ASSERT_TRUE(catalogue.open(folder.write("levels.json", json), error)) << error;
+
+    std::unique_ptr<Level> played = catalogue.level(1, error);
+    ASSERT_TRUE(played) << error;
+    const int blue = played->cells[0][1].initialId;
+    ASSERT_NE(blue, 0);
+    played->cells[1][0].jellyLayers = 0;
+    played->cells[0][1].initialId = 0;
+    played->movesLeft = 1;
+    played->remainingTargets[0].count = 0;
+    played->colorMask = Level::kAllColors;
+    const std::unique_ptr<Level> again = catalogue.level(1, error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->cells[1][0].jellyLayers, 1);
+    EXPECT_EQ(again->cells[0][1].initialId, blue);
+    EXPECT_EQ(again->movesLeft, 12);
+    EXPECT_EQ(again->remainingTargets[0].count, 4);
+    EXPECT_EQ(again->colorMask, 15);
+
+    // The second entry's move count as text: a malformed entry.
+    const std::string seven = "\"movecount\": 7";
+    const size_t moves = json.find(seven);
+    ASSERT_NE(moves, std::string::npos);
+    json.replace(moves, seven.size(), "\"movecount\": \"7\"");
+    LabCatalogue broken;
+    ASSERT_TRUE(broken.open(folder.write("broken.json", json), error)) << error;
+    for (int ask = 0; ask < 2; ++ask) {
+        error.clear();
+        EXPECT_FALSE(broken.level(2, error));
+        EXPECT_NE(error.find("level 2"), std::string::npos) << error;
+        EXPECT_NE(error.find("is malformed"), std::string::npos) << error;
+    }
+    EXPECT_TRUE(broken.level(1, error)) << error;
+}
+
 TEST(LabLevelTest, OntoACatalogueTheLevelsFollowItsLast) {
     Folder folder;
     const LevelRun base = level({"--source", folder.write("base.txt", kTwoLevels)});

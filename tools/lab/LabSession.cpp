@@ -156,20 +156,26 @@ bool parseInt(const std::string& text, long long lo, long long hi, long long& ou
 
 namespace {
 
-std::unique_ptr<Level> levelFrom(const std::string& file, const rapidjson::Value& levels,
-                                 int number, std::string& error) {
+// Entry `number` of the catalogue read and checked; false with one line in `error`.
+bool entryFrom(const std::string& file, const rapidjson::Value& levels, int number,
+               LevelEntry& entry, std::string& error) {
     const int count = static_cast<int>(levels.Size());
     if (number < 1 || number > count) {
         error = "level " + std::to_string(number) + " is not in '" + file + "', which has " +
                 std::to_string(count) + (count == 1 ? " level" : " levels");
-        return nullptr;
+        return false;
     }
-    auto level = std::make_unique<Level>();
     std::string problem;
-    if (!level->init(number, levels[number - 1], &problem)) {
+    if (!Level::readEntry(number, levels[number - 1], entry, &problem)) {
         error = "level " + std::to_string(number) + " in '" + file + "' is malformed: " + problem;
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+std::unique_ptr<Level> levelOf(const LevelEntry& entry) {
+    auto level = std::make_unique<Level>();
+    level->init(entry);
     return level;
 }
 
@@ -178,7 +184,9 @@ std::unique_ptr<Level> levelFrom(const std::string& file, const rapidjson::Value
 std::unique_ptr<Level> loadLabLevel(const std::string& file, int number, std::string& error) {
     rapidjson::Document doc;
     const rapidjson::Value* levels = catalogueLevels(file, doc, error);
-    return levels ? levelFrom(file, *levels, number, error) : nullptr;
+    LevelEntry entry;
+    if (!levels || !entryFrom(file, *levels, number, entry, error)) return nullptr;
+    return levelOf(entry);
 }
 
 bool LabCatalogue::open(const std::string& file, std::string& error) {
@@ -188,6 +196,7 @@ bool LabCatalogue::open(const std::string& file, std::string& error) {
     file_ = file;
     doc_ = doc;
     levels_ = levels;
+    entries_.assign(levels->Size(), nullptr);
     return true;
 }
 
@@ -200,7 +209,13 @@ std::unique_ptr<Level> LabCatalogue::level(int number, std::string& error) const
         error = "no catalogue is open";
         return nullptr;
     }
-    return levelFrom(file_, *static_cast<const rapidjson::Value*>(levels_), number, error);
+    const bool inRange = number >= 1 && number <= static_cast<int>(entries_.size());
+    if (inRange && entries_[number - 1]) return levelOf(*entries_[number - 1]);
+    auto entry = std::make_shared<LevelEntry>();
+    if (!entryFrom(file_, *static_cast<const rapidjson::Value*>(levels_), number, *entry, error))
+        return nullptr;
+    entries_[number - 1] = entry;
+    return levelOf(*entry);
 }
 
 uint64_t stateHash(const LabState& s) {

@@ -10,6 +10,7 @@
 
 class Board;
 class Level;
+struct LevelEntry;
 class TargetBar;
 
 // What the goal bar shows: the numbers its labels read (the bar's own where
@@ -70,7 +71,9 @@ void useBakedAssets();
 std::unique_ptr<Level> loadLabLevel(const std::string& file, int number, std::string& error);
 
 // A catalogue file read and parsed once, from which any number of fresh
-// levels are made (a play changes its level's cells).
+// levels are made (a play changes its level's cells). Each entry is read
+// and checked once, the first time it is asked for; later levels of it are
+// decoded from that copy.
 class LabCatalogue {
 public:
     // False with one line in `error` when the file cannot be read or is not
@@ -84,6 +87,8 @@ private:
     std::string file_;
     std::shared_ptr<void> doc_;  // the parsed JSON (rapidjson stays out of this header)
     const void* levels_ = nullptr;
+    // The entries read so far, by number − 1 (null: not yet, or malformed).
+    mutable std::vector<std::shared_ptr<const LevelEntry>> entries_;
 };
 
 // One level's real board in a game scene on the headless engine, driven by
