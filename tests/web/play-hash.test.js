@@ -8,10 +8,11 @@ const {execFileSync} = require("node:child_process");
 const {nativeLab, webLab, levelsFile} = require("./web-paths");
 
 // Levels with plain candies (1), blockers (25), collectibles (47) and belts
-// and ghosts (66); the swaps are moves each board allows.
+// and ghosts (66); the swaps are moves each board allows (on 25 the first is
+// its lesson's, the only one its mask lets through).
 const plays = [
   {level: 1, seed: 7, swaps: ["3,2,right", "0,1,down", "0,2,right", "0,1,right"]},
-  {level: 25, seed: 3, swaps: ["0,0,right", "0,0,right", "0,0,right"]},
+  {level: 25, seed: 3, swaps: ["1,3,down", "1,0,down", "0,0,down"]},
   {level: 47, seed: 11, swaps: ["0,5,right", "1,2,right", "1,6,right"]},
   {level: 66, seed: 2, swaps: ["0,3,right", "0,3,right", "0,3,down"]},
 ];
