@@ -355,7 +355,11 @@ void BM_BoardEffectFrameGl(benchmark::State& state) {
     for (auto _ : state) {
         HeadlessHarness harness;
         Director& director = Director::getInstance();
-        auto owned = std::make_unique<engine::GlRenderer>();
+        // Batched as on a graphics chip (four textures a call): the draw
+        // calls counted are a phone's, though Mesa draws them here.
+        engine::GlRendererOptions chip;
+        chip.maxBatchTextures = 4;
+        auto owned = std::make_unique<engine::GlRenderer>(chip);
         engine::GlRenderer* gl = owned.get();
         director.setRenderer(std::move(owned));
         std::srand(7);

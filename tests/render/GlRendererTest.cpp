@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -12,8 +13,12 @@ namespace sc = desktop::showcase;
 using gl_test::near;
 using gl_test::rgb;
 
+// Batched as on a graphics chip (four textures a call), so that these small
+// scenes draw through the programs of several textures.
 class GlRendererTest : public gl_test::GlFixture {
 protected:
+    GlRendererTest() { rendererOptions_.maxBatchTextures = 4; }
+
     static Sprite* sprite(const char* frame, Vec2 at, int z = 0) {
         Sprite* s = Sprite::createWithSpriteFrameName(frame);
         s->setPosition(at);
@@ -601,6 +606,36 @@ TEST_F(PictureRendererTest, LargePicturesUploadInBandsPixelForPixel) {
             for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(want[c] - got[c]));
         }
     EXPECT_LE(worst, 1);
+}
+
+// The textures a draw call takes follow the driver unless asked: a software
+// rasteriser reads each of a call's textures in every pixel, so there every
+// texture draws in a call of its own; asked, the width holds (at most eight).
+TEST_F(BatchingTest, OnTheSoftwareRasteriserEachTextureDrawsInACallOfItsOwn) {
+    Director::getInstance().setRenderer(nullptr);
+    renderer_ = nullptr;
+    GlRendererOptions wide;
+    wide.maxBatchTextures = 20;
+    EXPECT_EQ(GlRenderer(wide).maxBatchTextures(), 8);
+    auto chosen = std::make_unique<GlRenderer>();
+    ASSERT_TRUE(chosen->isReady());
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name || !std::strstr(name, "llvmpipe"))
+        GTEST_SKIP() << "not Mesa's software rasteriser: " << (name ? name : "no name");
+    EXPECT_EQ(chosen->maxBatchTextures(), 1);
+    renderer_ = chosen.get();
+    Director::getInstance().setRenderer(std::move(chosen));
+    Scene* scene = Scene::create();
+    const std::string frames = "ppuupa";  // three runs of one texture each
+    for (size_t i = 0; i < frames.size(); ++i) {
+        Sprite* s = frames[i] == 'p'   ? sprite(sc::kPieceFrames[i % 4], {})
+                    : frames[i] == 'u' ? sprite(sc::kPanelFrame, {})
+                                       : own(frames[i]);
+        s->setPosition(20.f + i * 20, 400);
+        scene->addChild(s);
+    }
+    render(scene);
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 4u);
 }
 
 // Programs linked once are kept in the cache file and loaded from it by the

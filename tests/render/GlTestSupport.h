@@ -34,7 +34,7 @@ protected:
             // The only reason to skip: this machine cannot make a GL ES context.
             GTEST_SKIP() << "no OpenGL ES 2.0 context offscreen: " << error;
         }
-        auto renderer = std::make_unique<GlRenderer>();
+        auto renderer = std::make_unique<GlRenderer>(rendererOptions_);
         ASSERT_TRUE(renderer->isReady()) << renderer->error();
         renderer_ = renderer.get();
         int dw = 0, dh = 0;
@@ -95,6 +95,8 @@ protected:
     HeadlessHarness harness_;
     platform_test::TempFolder folder_;
     desktop::Window window_;
+    // The driver's own choice unless a suite asks for another (set before SetUp).
+    GlRendererOptions rendererOptions_;
     GlRenderer* renderer_ = nullptr;
 };
 

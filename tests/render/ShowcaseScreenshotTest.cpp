@@ -7,7 +7,11 @@ namespace sc = desktop::showcase;
 using gl_test::near;
 using gl_test::rgb;
 
-class ShowcaseScreenshotTest : public gl_test::GlFixture {};
+// Batched as on a graphics chip (four textures a call).
+class ShowcaseScreenshotTest : public gl_test::GlFixture {
+protected:
+    ShowcaseScreenshotTest() { rendererOptions_.maxBatchTextures = 4; }
+};
 
 struct Probe {
     const char* what;

@@ -3,8 +3,10 @@
 // sources (61-150) are what their sources make. A level the bot never wins is
 // out of reach for most players too (docs/levels.md has the measured win rates; this only catches a level that a
 // change has made unwinnable).
+#include "game/level/Level.h"
 #include "tools/lab/BotCommand.h"
 #include "tools/lab/CheckCommand.h"
+#include "tools/lab/LabSession.h"
 #include "tools/lab/LevelCommand.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,8 +27,8 @@ namespace {
 // Few plays keep the test short under the sanitizers; with the hardest levels
 // near a sixth of plays won, thirty plays all lost (under 1 % by chance)
 // would be a real change.
-constexpr const char* kPlays = "30";
-constexpr const char* kJobs = "2";
+constexpr int kPlays = 30;
+constexpr unsigned kRunSeed = 1;
 
 std::filesystem::path sourceRoot() {
     return std::filesystem::path(SWEETFALL_SOURCE_DIR);
@@ -43,20 +46,24 @@ TEST(LabShippedLevelsTest, EveryLevelPassesTheCheck) {
 }
 
 TEST(LabShippedLevelsTest, TheBotWinsEveryLevelAtLeastOnce) {
-    std::ostringstream out, err;
-    const std::vector<std::string> args = {
-        "--levels", shippedCatalogue(), "--all", "--plays", kPlays, "--jobs",
-        kJobs,      "--seed",           "1",     "--json"};
-    ASSERT_EQ(botCommand(args, out, err), 0) << err.str();
-    rapidjson::Document doc;
-    doc.Parse(out.str().c_str());
-    ASSERT_FALSE(doc.HasParseError()) << out.str();
-    ASSERT_TRUE(doc.HasMember("levels") && doc["levels"].IsArray()) << out.str();
-    const auto& levels = doc["levels"].GetArray();
-    ASSERT_GT(levels.Size(), 0u);
-    for (const auto& level : levels) {
-        EXPECT_GT(level["wins"].GetInt(), 0)
-            << "the bot lost all " << kPlays << " plays of level " << level["level"].GetInt();
+    // The bot's own plays of `bot --all --seed 1`, in its order, up to the
+    // first win: the verdict of thirty plays, at the cost of the few a level
+    // needs before it is won.
+    LabCatalogue catalogue;
+    std::string error;
+    ASSERT_TRUE(catalogue.open(shippedCatalogue(), error)) << error;
+    ASSERT_GT(catalogue.count(), 0);
+    for (int n = 1; n <= catalogue.count(); ++n) {
+        bool won = false;
+        for (int play = 0; play < kPlays && !won; ++play) {
+            std::unique_ptr<Level> level = catalogue.level(n, error);
+            ASSERT_TRUE(level) << "level " << n << ": " << error;
+            const BotPlay result =
+                playBot(*level, playSeed(kRunSeed, n, play), LabClock::Fast, nullptr);
+            ASSERT_EQ(result.error, "") << "level " << n << ", play " << play;
+            won = result.won;
+        }
+        EXPECT_TRUE(won) << "the bot lost all " << kPlays << " plays of level " << n;
     }
 }
 

@@ -114,9 +114,17 @@ enum Attribute : GLuint { kPos = 0, kUv = 1, kColor = 2, kDraw = 3 };
 // The texture units one batch draws from, as many as the shaders sample.
 constexpr int kBatchTextures = 8;
 const GLint kUnits[kBatchTextures] = {0, 1, 2, 3, 4, 5, 6, 7};
-// The most textures one batch takes: each more costs a software rasteriser
-// a texture read in every pixel of the batch.
-constexpr int kMaxBatchTextures = 4;
+// The most textures one batch takes on a graphics chip (GlRendererOptions).
+constexpr int kChipBatchTextures = 4;
+
+// Mesa's llvmpipe and softpipe, and SwiftShader in a browser without a GPU.
+bool softwareRasteriser() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
+        if (std::strstr(name, soft)) return true;
+    return false;
+}
 
 // Indices are 16-bit: a batch holds at most this many vertices.
 constexpr size_t kMaxBatchVertices = 65532;
@@ -373,6 +381,9 @@ void applyBlend(BlendMode mode) {
 
 GlRenderer::GlRenderer(const GlRendererOptions& options) : options_(options) {
     context_ = currentGlContext();
+    maxBatchTextures_ = options_.maxBatchTextures > 0
+                            ? std::min(options_.maxBatchTextures, kBatchTextures)
+                            : (softwareRasteriser() ? 1 : kChipBatchTextures);
     ready_ = buildPrograms();
     if (!ready_) {
         Log::error("GlRenderer: " + error_);
@@ -968,11 +979,11 @@ bool GlRenderer::prepareBatch(Texture2D* texture, BlendMode blend, size_t vertex
             key.threshold = clips_.back().threshold;
         }
         if (batchOpen_ && !(key == batch_)) flush();
-        // Draws of up to eight textures share a batch, each vertex naming
+        // Draws of up to maxBatchTextures_ textures share a batch, each vertex naming
         // its texture unit; the order of the draws stays as it was.
         int slot = 0;
         while (slot < batchTextureCount_ && batchTextures_[slot] != handle) ++slot;
-        if (slot == batchTextureCount_ && slot == kMaxBatchTextures) {
+        if (slot == batchTextureCount_ && slot == maxBatchTextures_) {
             flush();
             slot = 0;
         }

@@ -27,6 +27,11 @@ struct GlRendererOptions {
     // programs had to be compiled (none there, or made by another driver or
     // from other sources). Empty: always compiled, nothing written.
     std::string programCache;
+    // The most textures one draw call takes (1 to 8). 0 chooses by the
+    // driver: one on a software rasteriser, which reads every texture of a
+    // call in every one of its pixels (four made Mesa's frames twice as
+    // slow), four on a graphics chip, where fewer calls are what counts.
+    int maxBatchTextures = 0;
 };
 
 // Counts for one frame, for the benchmark and for tests of batching.
@@ -125,6 +130,8 @@ public:
 
     // The last finished frame's counts.
     const GlFrameStats& lastFrameStats() const { return lastStats_; }
+    // The textures a draw call takes at most, as chosen at start.
+    int maxBatchTextures() const { return maxBatchTextures_; }
     // The pixels drawn so far this frame (call before the buffers are swapped).
     bool readPixels(Image& out) const;
 
@@ -135,6 +142,7 @@ public:
     const GlTextureBytes& textureBytes() const { return textureBytes_; }
 
 private:
+    int maxBatchTextures_ = 1;
     enum class Shader { Plain, Threshold };
     // What a batch cannot mix: blending on or off, the stencil's program.
     // Textures (up to eight) and additive or alpha blending vary by vertex.
