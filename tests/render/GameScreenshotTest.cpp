@@ -5,7 +5,7 @@
 // is checked for its main parts where the scene puts them. With
 // SWEETFALL_SCREENSHOT_DIR set the frames are written there as PNG (the
 // pictures in docs/images come from such a run).
-#include "render/GlTestSupport.h"
+#include "render/GameGlTestSupport.h"
 
 #include "desktop/DesktopApp.h"
 #include "engine/platform/KeyValueStore.h"
@@ -47,69 +47,26 @@
 namespace engine {
 namespace {
 
+using gl_test::bluish;
+using gl_test::greenish;
+using gl_test::is;
+using gl_test::reddish;
+
 constexpr unsigned kSeed = 7;
 
-class GameScreenshotTest : public gl_test::GlFixture {
+class GameScreenshotTest : public gl_test::GameGlFixture {
 protected:
-    void SetUp() override { start(catalogue()); }
+    void SetUp() override { openGame(catalogue()); }
     // The level catalogue the game reads: the baked tree's, or one of a test's.
     virtual std::string catalogue() const { return ""; }
 
-    // The baked tree, or with `catalogue` a tree of links to it whose level
-    // catalogue is that one.
-    void start(const std::string& catalogue) {
-        ASSERT_TRUE(data_.ok());
-        Files::shared().reset();
-        SpriteFrameCache::shared().removeAll();
-        FontCache::shared().removeAll();
-        TextureCache::shared().removeAll();
-        desktop::LaunchOptions options;
-        options.dataDir = data_.path();
-        desktop::configureFiles(options);
-        if (!catalogue.empty()) {
-            namespace fs = std::filesystem;
-            const fs::path baked = Files::shared().assetRoot(),
-                           root = fs::path(data_.path()) / "assets";
-            fs::create_directories(root / "level");
-            for (const fs::directory_entry& entry : fs::directory_iterator(baked))
-                if (entry.path().filename() != "level")
-                    fs::create_directory_symlink(entry.path(), root / entry.path().filename());
-            std::ofstream(root / "level" / "levels.json") << catalogue;
-            options.assetDir = root.string();
-            Files::shared().reset();
-            desktop::configureFiles(options);
-        }
-        ASSERT_TRUE(Files::shared().exists("level/levels.json"))
-            << "no baked asset tree at '" << Files::shared().assetRoot() << "'";
-        GameData::destroyInstance();
-        KeyValueStore::shared().open({data_.path() + "/store.sqlite"});
-        LevelManager::getInstance()->load();
-        ScaledLayer::resetValues();
-        openWindow(480, 800);
-    }
-
     void TearDown() override {
-        Director::getInstance().reset();
-        // The pools hold textures: they go while the GL context exists.
-        SpawnManager::getInstance()->clear();
-        OpenLevelDialog::gameSceneFactory = nullptr;
         GameState::_isPaused = GameState::_isEnded = GameState::_isBonusTime = false;
-        GameState::_isLevelScene = true;
-        GameData::destroyInstance();
-        KeyValueStore::shared().close();
-        GlFixture::TearDown();
+        GameGlFixture::TearDown();
     }
 
     bool runUntil(const std::function<bool()>& done, float seconds) {
         return harness_.runUntil(done, seconds);
-    }
-
-    Image frame(const char* name) {
-        Image image;
-        EXPECT_TRUE(renderer_->readPixels(image));
-        if (const char* dir = std::getenv("SWEETFALL_SCREENSHOT_DIR"))
-            image.savePng(std::string(dir) + "/" + name + ".png");
-        return image;
     }
 
     // The pre-level dialog is up and done moving in.
@@ -123,26 +80,10 @@ protected:
         return g && !Director::getInstance().isInTransition() && g->board->waitingForMove;
     }
 
-    static Vec2 centreOf(const Node* node) {
-        const Size size = node->getContentSize();
-        return node->convertToWorldSpace({size.width / 2, size.height / 2});
-    }
-
-    platform_test::TempFolder data_;
 };
 
-// Colour families, loose enough for shading and anti-aliasing.
-bool greenish(Color4B c) {
-    return c.g > c.r + 40 && c.g > c.b + 40;
-}
-bool reddish(Color4B c) {
-    return c.r > c.g + 60 && c.r > c.b + 40;
-}
 bool goldish(Color4B c) {
     return c.r > 200 && c.g > 140 && c.b < 120;
-}
-bool bluish(Color4B c) {
-    return c.b > c.r + 40 && c.b > c.g + 20;
 }
 // Under the tutorial mask's veil.
 bool dimmed(Color4B c) {
@@ -166,12 +107,6 @@ bool (*pieceFamily(int color))(Color4B) {
         default:
             return nullptr;
     }
-}
-
-::testing::AssertionResult is(bool (*family)(Color4B), const char* name, Color4B c) {
-    if (family(c)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ") is not " << name;
 }
 
 template <typename T>

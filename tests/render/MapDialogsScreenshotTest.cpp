@@ -3,7 +3,7 @@
 // more-stars list, rating, settings, the attention dialog and coins flying.
 // Each frame is checked for its main parts; all of them go on one contact
 // page, written with SWEETFALL_SCREENSHOT_DIR set (docs/images has it).
-#include "render/GlTestSupport.h"
+#include "render/GameGlTestSupport.h"
 
 #include "desktop/DesktopApp.h"
 #include "engine/platform/KeyValueStore.h"
@@ -39,18 +39,17 @@
 namespace engine {
 namespace {
 
-bool greenish(Color4B c) {
-    return c.g > c.r + 40 && c.g > c.b + 40;
-}
+using gl_test::bluish;
+using gl_test::greenish;
+using gl_test::is;
+using gl_test::reddish;
+
 bool goldish(Color4B c) {
     return c.r > 200 && c.g > 140 && c.b < 120;
 }
 // The coin's face, lit from the upper left.
 bool coinGold(Color4B c) {
     return c.r > 220 && c.g > 170 && c.b < 170;
-}
-bool bluish(Color4B c) {
-    return c.b > c.r + 40 && c.b > c.g + 20;
 }
 bool orangeish(Color4B c) {
     return c.r > 200 && c.g > 80 && c.g < 190 && c.b < 110;
@@ -62,44 +61,16 @@ bool darkened(Color4B c) {
     return c.r < 150 && c.g < 150 && c.b < 150;
 }
 
-::testing::AssertionResult is(bool (*family)(Color4B), const char* name, Color4B c) {
-    if (family(c)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ") is not " << name;
-}
-
 // A button's face below its white title.
 constexpr Vec2 kBelowTitle{0, -20};
 
-class MapDialogsScreenshotTest : public gl_test::GlFixture {
+class MapDialogsScreenshotTest : public gl_test::GameGlFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(data_.ok());
-        Files::shared().reset();
-        SpriteFrameCache::shared().removeAll();
-        FontCache::shared().removeAll();
-        TextureCache::shared().removeAll();
-        desktop::LaunchOptions options;
-        options.dataDir = data_.path();
-        desktop::configureFiles(options);
-        ASSERT_TRUE(Files::shared().exists("level/levels.json"))
-            << "no baked asset tree at '" << Files::shared().assetRoot() << "'";
-        GameData::destroyInstance();
-        KeyValueStore::shared().open({data_.path() + "/store.sqlite"});
-        LevelManager::getInstance()->load();
-        ScaledLayer::resetValues();
-        openWindow(480, 800);
-    }
+    void SetUp() override { openGame(); }
     void TearDown() override {
-        Director::getInstance().reset();
-        SpawnManager::getInstance()->clear();
-        OpenLevelDialog::gameSceneFactory = nullptr;
         MapLinks::clear();
         GameClock::useSystemClock();
-        GameState::_isLevelScene = true;
-        GameData::destroyInstance();
-        KeyValueStore::shared().close();
-        GlFixture::TearDown();
+        GameGlFixture::TearDown();
     }
 
     // The app as it starts, without its first dialog: the map's picture.

@@ -2,7 +2,7 @@
 // the GL renderer from the baked asset tree, each checked for its main parts
 // where the layout puts them. With SWEETFALL_SCREENSHOT_DIR set the frames
 // are written there as PNG (shop.png, booster-buy.png, bag.png).
-#include "render/GlTestSupport.h"
+#include "render/GameGlTestSupport.h"
 
 #include "desktop/DesktopApp.h"
 #include "engine/platform/KeyValueStore.h"
@@ -25,24 +25,15 @@
 namespace engine {
 namespace {
 
-class ShopScreenshotTest : public gl_test::GlFixture {
+using gl_test::bluish;
+using gl_test::greenish;
+using gl_test::is;
+using gl_test::reddish;
+
+class ShopScreenshotTest : public gl_test::GameGlFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(data_.ok());
-        Files::shared().reset();
-        SpriteFrameCache::shared().removeAll();
-        FontCache::shared().removeAll();
-        TextureCache::shared().removeAll();
-        desktop::LaunchOptions options;
-        options.dataDir = data_.path();
-        desktop::configureFiles(options);
-        ASSERT_TRUE(Files::shared().exists("level/levels.json"))
-            << "no baked asset tree at '" << Files::shared().assetRoot() << "'";
-        GameData::destroyInstance();
-        KeyValueStore::shared().open({data_.path() + "/store.sqlite"});
-        LevelManager::getInstance()->load();
-        ScaledLayer::resetValues();
-        openWindow(480, 800);
+        openGame();
         // Straight to the map with level 1's pre-level dialog, as --level 1.
         AppDelegate app(AppOptions{1});
         ASSERT_TRUE(app.applicationDidFinishLaunching());
@@ -57,30 +48,12 @@ protected:
         harness_.runFrames(1);
     }
 
-    void TearDown() override {
-        Director::getInstance().reset();
-        SpawnManager::getInstance()->clear();
-        OpenLevelDialog::gameSceneFactory = nullptr;
-        GameState::_isLevelScene = true;
-        GameData::destroyInstance();
-        KeyValueStore::shared().close();
-        GlFixture::TearDown();
-    }
-
     // Shows the popup on the running scene and waits until it has dropped in.
     void showAndSettle(Popup* popup) {
         popup->show(Director::getInstance().getRunningScene(), Popup::kZOrder);
         ASSERT_TRUE(
             harness_.runUntil([popup] { return popup->getNumberOfRunningActions() == 0; }, 3));
         harness_.runFrames(2);
-    }
-
-    Image frame(const char* name) {
-        Image image;
-        EXPECT_TRUE(renderer_->readPixels(image));
-        if (const char* dir = std::getenv("SWEETFALL_SCREENSHOT_DIR"))
-            image.savePng(std::string(dir) + "/" + name + ".png");
-        return image;
     }
 
     // How many sample points around `centre` differ clearly from the frame
@@ -96,29 +69,11 @@ protected:
         return n;
     }
 
-    static Vec2 centreOf(const Node* node) {
-        const Size size = node->getContentSize();
-        return node->convertToWorldSpace({size.width / 2, size.height / 2});
-    }
-
-    platform_test::TempFolder data_;
 };
 
-bool greenish(Color4B c) {
-    return c.g > c.r + 40 && c.g > c.b + 40;
-}
-bool reddish(Color4B c) {
-    return c.r > c.g + 60 && c.r > c.b + 40;
-}
 // The coins' light gold.
 bool goldish(Color4B c) {
     return c.r > 200 && c.g > 150 && c.b < 160 && c.r > c.b + 80;
-}
-
-::testing::AssertionResult is(bool (*family)(Color4B), const char* name, Color4B c) {
-    if (family(c)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ") is not " << name;
 }
 
 TEST_F(ShopScreenshotTest, CoinShopBoosterPurchaseAndBag) {
